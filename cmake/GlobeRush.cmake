@@ -1,0 +1,51 @@
+# Shared build settings of the project's own targets.
+
+if(EMSCRIPTEN)
+  # Never the host's /usr/include: a folder that links only the header-only libraries the game uses.
+  set(GR_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+  file(MAKE_DIRECTORY ${GR_WEB_INCLUDE})
+  foreach(lib glm nlohmann stb)
+    if(NOT EXISTS ${GR_WEB_INCLUDE}/${lib})
+      file(CREATE_LINK /usr/include/${lib} ${GR_WEB_INCLUDE}/${lib} SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(gr_thirdparty INTERFACE)
+  target_include_directories(gr_thirdparty SYSTEM INTERFACE ${GR_WEB_INCLUDE})
+  target_compile_options(gr_thirdparty INTERFACE -fwasm-exceptions)
+  target_link_options(gr_thirdparty INTERFACE -fwasm-exceptions)
+else()
+  find_package(glm REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)
+  add_library(gr_thirdparty INTERFACE)
+  target_link_libraries(gr_thirdparty INTERFACE glm::glm nlohmann_json::nlohmann_json)
+  target_include_directories(gr_thirdparty SYSTEM INTERFACE /usr/include/stb)
+endif()
+target_compile_definitions(gr_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+
+# Warnings as errors on our own code only.
+function(gr_target_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
+endfunction()
+
+# gr_library(name folder-sources... DEPS libs...)
+function(gr_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC gr_thirdparty ${ARG_DEPS})
+  gr_target_settings(${name})
+endfunction()
+
+# gr_test(name SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+function(gr_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gr_target_settings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

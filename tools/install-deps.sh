@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what Globe Rush needs to build, test and run on Debian 12. Safe to run again: apt-get update and
+# apt-get install only happen when a package is missing, and npm ci only when node_modules is out of date.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  build-essential g++ clang clang-14 libclang-rt-14-dev cmake ninja-build ccache pkg-config
+  libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev
+  libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  emscripten node-acorn chromium
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ! command -v npm >/dev/null 2>&1; then
+  # nodejs from Debian; a machine that already has Node.js (with its npm) keeps it.
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
+# Browser tests drive Debian's chromium through playwright-core (no browser download).
+if [ -f package-lock.json ]; then
+  if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  fi
+fi
