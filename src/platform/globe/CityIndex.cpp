@@ -64,6 +64,7 @@ int GuessLoop(int cityCount, float maxErrorAngle, std::vector<int>& out, Query&&
 
 CityIndex::CityIndex(std::span<const City> cities) {
     const size_t n = cities.size();
+    if (n == 0) return;  // no cells to search
     latitudes.resize(n);
     longitudes.resize(n);
     std::vector<int> cellOfCity(n, -1);
