@@ -1,0 +1,70 @@
+#pragma once
+
+// Loads the game definitions (CoreDef.h) from data/core.json.
+//
+// The file's keys are the record fields, by the same names, in any order. Fields with a default, fields that
+// may be none (effects, loot, thumbnails, a target's display name and answer) and lists that may be empty
+// (pickups, sections, images, forcedTargets) may be left out; every other field is required. Unknown keys
+// are refused (they are typos), except keys starting with "_", which are comments.
+//
+// Value forms: coordinates [lat, lon]; colours "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1; pool entries
+// {"element": ..., "weight": 1} (weight optional); name sexes "Male", "Female", "Neutral".
+// Targets: each entry of "targetsList" is either a target object or the name of a file under data/ holding
+// an array of target objects (the shipped data keeps one file per category under data/targets/). Every target
+// has a unique "name"; a level's "forcedTargets" entry is either such a name (the catalogue's own record)
+// or a target object of its own.
+//
+// Checks beyond the shape: known category ids (targets, pools), known templates and effects, existing
+// pictures, unique names and ids, every category has a target, non-empty level lists and pools, distance
+// bands in increasing order, and the values that would stop or break a match (an xRotationMax of 90 or more
+// with compensateLatitudeSpeed divides by zero; a zero battle duration, circle acceleration or speed never
+// ends its step). The first problem found is the whole report:
+//     data/core.json: /levels/3/roundCount: expected an integer
+//
+//     auto def = LoadCoreDefOrExit(DefinitionsEnvironment::ForDataDir(dataDir));   // in main()
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/CoreDef.h"
+#include "core/JsonReader.h"
+
+namespace gr {
+
+// Where the loader reads files and how it checks references. Paths are relative to the data folder.
+struct DefinitionsEnvironment {
+    std::function<std::optional<std::string>(const std::string& relPath)> readText;
+    std::function<bool(std::string_view templateName)> templateExists;
+    std::function<bool(const std::string& relPath)> pictureExists;
+
+    // Files and pictures under `dataDir`; templates checked against CoreTemplates::All().
+    static DefinitionsEnvironment ForDataDir(const std::filesystem::path& dataDir);
+};
+
+using CoreDefResult = DefResult<std::shared_ptr<const CoreDef>>;
+
+class DefinitionsLoader {
+public:
+    static constexpr std::string_view CoreFile = "core.json";
+
+    // Reads `file` (relative to the data folder) and the files it names.
+    static CoreDefResult LoadCoreDef(const DefinitionsEnvironment& env, std::string_view file = CoreFile);
+
+    // Parses `text` as the content of `file`; files it names are read through env.readText. Never throws,
+    // whatever the bytes (the fuzz target feeds it random input).
+    static CoreDefResult ParseCoreDef(std::string_view text, const DefinitionsEnvironment& env,
+                                      std::string_view file = CoreFile);
+
+    // How a file under the data folder is named in messages: "data/core.json".
+    static std::string DisplayName(std::string_view relPath);
+};
+
+// For main(): the loaded definitions, or the message on stderr and exit status 2.
+std::shared_ptr<const CoreDef> LoadCoreDefOrExit(const DefinitionsEnvironment& env,
+                                                 std::string_view file = DefinitionsLoader::CoreFile);
+
+}  // namespace gr
