@@ -1,0 +1,97 @@
+#pragma once
+
+// Transform: position, orientation and scale of a GameObject relative to its parent, and the ordered
+// list of its children. Every GameObject has exactly one (its first component).
+//
+// World values are computed on demand from the parent chain; there is no cache to go stale.
+// World = parent world * T(localPosition) * R(localRotation) * S(localScale).
+// rotation() is the product of the local rotations; lossyScale() the product of the local scales (exact
+// without rotated non-uniform scales, an approximation with them, as usual).
+// Conventions of engine/Math.h: left-handed, forward = +Z, up = +Y, right = +X.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+
+namespace gr {
+
+class Transform : public Component {
+public:
+    Transform();
+
+    const glm::vec3& localPosition() const { return localPos; }
+    const glm::quat& localRotation() const { return localRot; }
+    const glm::vec3& localScale() const { return localScl; }
+    void SetLocalPosition(const glm::vec3& position) { localPos = position; }
+    void SetLocalRotation(const glm::quat& rotation);  // normalized on the way in
+    void SetLocalScale(const glm::vec3& scale) { localScl = scale; }
+    void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& position);
+    void SetRotation(const glm::quat& rotation);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    // Local Euler angles in degrees (engine/Math.h order: q = Ry(y) * Rx(x) * Rz(z)).
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const;  // rotation() * +Z
+    glm::vec3 up() const;       // rotation() * +Y
+    glm::vec3 right() const;    // rotation() * +X
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
+    glm::vec3 TransformDirection(const glm::vec3& localDirection) const;  // rotation only
+    glm::vec3 InverseTransformDirection(const glm::vec3& worldDirection) const;
+    glm::vec3 TransformVector(const glm::vec3& localVector) const;  // rotation and scale
+    glm::vec3 InverseTransformVector(const glm::vec3& worldVector) const;
+
+    // Turns about a world axis through the object's position (degrees) / so that forward points at target.
+    void Rotate(const glm::vec3& axis, float degrees);
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0.0f, 1.0f, 0.0f));
+
+    Transform* parent() const { return parentTransform; }
+    Transform* root() const;
+    // Moves under newParent (null: to the scene roots), appended as its last child. With keepWorldPose the
+    // world position, rotation and (as far as possible) scale stay as they were; without, the local values
+    // stay. Refused (error logged) when newParent is this transform or one of its descendants.
+    void SetParent(Transform* newParent, bool keepWorldPose = true);
+
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;  // null out of range
+    const std::vector<Transform*>& Children() const { return children; }
+    // A direct child by name, or a path of names separated by '/' ("Body/Head"); null when none.
+    Transform* Find(std::string_view nameOrPath) const;
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped into range
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    std::vector<Transform*>& SiblingList() const;
+
+    glm::vec3 localPos{0.0f};
+    glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScl{1.0f};
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace gr
