@@ -1,0 +1,184 @@
+// Native back end of Platform: GLFW window, OpenGL ES 3.0 context through EGL (Mesa), GLFW input.
+//
+// Supports: one window, resizing (framebuffer size follows), high-density screens (positions are scaled
+// to framebuffer pixels), keys with repeat, typed text, mouse buttons and motion, focus changes.
+// Lacks: touch input (desktop GLFW has none; the mouse stands in for the finger), audio (its own back end).
+
+#include "platform/engine/Log.h"
+#include "platform/os/GlfwKeys.h"
+#include "platform/os/Platform.h"
+
+#include <GLFW/glfw3.h>
+
+namespace gr {
+
+struct Platform::State {
+    GLFWwindow* window = nullptr;
+    InputQueue input;
+    double openTime = 0.0;
+    bool closeRequested = false;
+};
+
+namespace {
+
+bool gWindowOpen = false;  // GLFW has one process-wide state: one platform at a time
+
+Platform::State& StateOf(GLFWwindow* window) {
+    return *static_cast<Platform::State*>(glfwGetWindowUserPointer(window));
+}
+
+void ToFramebuffer(GLFWwindow* window, float& x, float& y) {
+    int windowWidth = 0, windowHeight = 0, framebufferWidth = 0, framebufferHeight = 0;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    ScaleToFramebuffer(x, y, static_cast<float>(windowWidth), static_cast<float>(windowHeight),
+                       framebufferWidth, framebufferHeight);
+}
+
+void OnKey(GLFWwindow* window, int key, int, int action, int) {
+    InputEvent event;
+    event.type = action == GLFW_RELEASE ? InputEventType::KeyUp : InputEventType::KeyDown;
+    event.key = KeyFromGlfw(key);
+    event.repeat = action == GLFW_REPEAT;
+    StateOf(window).input.Push(event);
+}
+
+void OnChar(GLFWwindow* window, unsigned int codepoint) {
+    InputEvent event;
+    event.type = InputEventType::Text;
+    event.codepoint = codepoint;
+    StateOf(window).input.Push(event);
+}
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int) {
+    double cx = 0.0, cy = 0.0;
+    glfwGetCursorPos(window, &cx, &cy);
+    InputEvent event;
+    event.type = action == GLFW_PRESS ? InputEventType::MouseDown : InputEventType::MouseUp;
+    event.button = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
+    event.x = static_cast<float>(cx);
+    event.y = static_cast<float>(cy);
+    ToFramebuffer(window, event.x, event.y);
+    StateOf(window).input.Push(event);
+}
+
+void OnCursor(GLFWwindow* window, double cx, double cy) {
+    InputEvent event;
+    event.type = InputEventType::MouseMove;
+    event.x = static_cast<float>(cx);
+    event.y = static_cast<float>(cy);
+    ToFramebuffer(window, event.x, event.y);
+    StateOf(window).input.Push(event);
+}
+
+void OnFocus(GLFWwindow* window, int focused) {
+    InputEvent event;
+    event.type = InputEventType::Focus;
+    event.focused = focused == GLFW_TRUE;
+    StateOf(window).input.Push(event);
+}
+
+void OnGlfwError(int code, const char* description) {
+    Log::Error("GLFW error {0}: {1}", code, description);
+}
+
+}  // namespace
+
+Platform::Platform() : state(std::make_unique<State>()) {}
+Platform::~Platform() {
+    Close();
+}
+
+const char* Platform::BackendName() {
+    return "native (GLFW, OpenGL ES 3 through EGL)";
+}
+
+bool Platform::Open(const WindowDesc& desc) {
+    if (state->window) return true;
+    if (gWindowOpen) {
+        Log::Error("Platform: a window is already open");
+        return false;
+    }
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        Log::Error("Platform: GLFW cannot start (is there a display?)");
+        return false;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    state->window = glfwCreateWindow(desc.width, desc.height, desc.title.c_str(), nullptr, nullptr);
+    if (!state->window) {
+        Log::Error("Platform: cannot create a {0}x{1} window with an OpenGL ES 3.0 context", desc.width,
+                   desc.height);
+        glfwTerminate();
+        return false;
+    }
+    gWindowOpen = true;
+    glfwSetWindowUserPointer(state->window, state.get());
+    glfwMakeContextCurrent(state->window);
+    glfwSwapInterval(1);
+    glfwSetKeyCallback(state->window, OnKey);
+    glfwSetCharCallback(state->window, OnChar);
+    glfwSetMouseButtonCallback(state->window, OnMouseButton);
+    glfwSetCursorPosCallback(state->window, OnCursor);
+    glfwSetWindowFocusCallback(state->window, OnFocus);
+    state->openTime = glfwGetTime();
+    state->closeRequested = false;
+    return true;
+}
+
+void Platform::Close() {
+    if (!state || !state->window) return;
+    glfwDestroyWindow(state->window);
+    state->window = nullptr;
+    glfwTerminate();
+    gWindowOpen = false;
+}
+
+bool Platform::IsOpen() const {
+    return state->window != nullptr;
+}
+
+void Platform::PollEvents() {
+    state->input.Clear();
+    if (state->window) glfwPollEvents();
+}
+
+const InputQueue& Platform::Input() const {
+    return state->input;
+}
+
+bool Platform::ShouldClose() const {
+    return !state->window || state->closeRequested || glfwWindowShouldClose(state->window);
+}
+
+void Platform::RequestClose() {
+    state->closeRequested = true;
+}
+
+void Platform::SwapBuffers() {
+    if (state->window) glfwSwapBuffers(state->window);
+}
+
+FramebufferSize Platform::GetFramebufferSize() const {
+    FramebufferSize size;
+    if (state->window) glfwGetFramebufferSize(state->window, &size.width, &size.height);
+    return size;
+}
+
+double Platform::Time() const {
+    return state->window ? glfwGetTime() - state->openTime : 0.0;
+}
+
+void Platform::RunLoop(std::function<bool()> frame) {
+    while (!ShouldClose()) {
+        if (!frame()) break;
+    }
+}
+
+}  // namespace gr

@@ -1,0 +1,55 @@
+#include "platform/render/Image.h"
+
+#include <algorithm>
+
+// Private copy of the writer: no other target can clash with its symbols.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace gr {
+
+Image::Image(int width, int height)
+    : width(width),
+      height(height),
+      pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4,
+             0) {}
+
+bool Image::IsValid() const {
+    return width > 0 && height > 0 &&
+           pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+void Image::Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+}
+
+void FlipRows(Image& image) {
+    if (!image.IsValid()) return;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * stride),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * stride),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * stride));
+    }
+}
+
+bool WritePng(const Image& image, const std::string& path, std::string* error) {
+    if (!image.IsValid()) {
+        if (error) *error = "the image is empty or its pixel buffer does not match its size";
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
+        0) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gr

@@ -1,0 +1,43 @@
+#include "platform/render/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gr {
+
+MeshData BuildUvSphere(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    constexpr float kPi = 3.14159265358979323846f;
+
+    MeshData mesh;
+    mesh.vertices.reserve(static_cast<std::size_t>(segments + 1) * (rings + 1));
+    for (int j = 0; j <= rings; ++j) {
+        const float v = static_cast<float>(j) / static_cast<float>(rings);
+        const float latitude = (0.5f - v) * kPi;
+        for (int i = 0; i <= segments; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(segments);
+            const float longitude = (u - 0.5f) * 2.0f * kPi;
+            const glm::vec3 normal{std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+                                   -std::cos(latitude) * std::cos(longitude)};
+            mesh.vertices.push_back(Vertex{normal * radius, normal, glm::vec2{u, v}});
+        }
+    }
+
+    // Row j runs from north (j = 0) southward; the quads of the first and last rows have one edge on a pole,
+    // so only their non-degenerate triangle is kept.
+    const auto index = [segments](int i, int j) {
+        return static_cast<std::uint32_t>(j * (segments + 1) + i);
+    };
+    for (int j = 0; j < rings; ++j) {
+        for (int i = 0; i < segments; ++i) {
+            const std::uint32_t northWest = index(i, j), northEast = index(i + 1, j);
+            const std::uint32_t southWest = index(i, j + 1), southEast = index(i + 1, j + 1);
+            if (j != 0) mesh.indices.insert(mesh.indices.end(), {southWest, northEast, northWest});
+            if (j != rings - 1) mesh.indices.insert(mesh.indices.end(), {southWest, southEast, northEast});
+        }
+    }
+    return mesh;
+}
+
+}  // namespace gr

@@ -1,0 +1,34 @@
+#pragma once
+
+// Meshes as plain data, built in code. The render device uploads them (RenderDevice::CreateMesh).
+//
+// Conventions (the game's left-handed space: +X right, +Y up, +Z away from the viewer):
+// - triangles wind counter-clockwise as seen from the side their normal points to;
+// - uv (0, 0) is the top-left of the texture image (its first row), u grows eastward, v southward.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace gr {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+};
+
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle
+};
+
+// Sphere of `radius` centred on the origin, `segments` slices around Y and `rings` stacks from pole to pole
+// (at least 3 and 2; smaller counts are raised to those). Longitude 0 faces the viewer (-Z), east is +X,
+// north is +Y; u = (longitude + 180) / 360 and v = (90 - latitude) / 180, so an equirectangular map with
+// north at the top wraps it the way a globe is printed. The seam column is doubled so u runs 0..1.
+MeshData BuildUvSphere(float radius, int segments, int rings);
+
+}  // namespace gr

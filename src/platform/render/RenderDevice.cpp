@@ -1,0 +1,468 @@
+#include "platform/render/RenderDevice.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/Shaders.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_set>
+
+namespace gr {
+namespace {
+
+constexpr std::string_view kGlslVersionLine = "#version 300 es";
+constexpr int kMaxTextureSize = 8192;
+
+struct ShaderSlot {
+    GLuint program = 0;
+    GLint model = -1;
+    GLint viewProjection = -1;
+    GLint mainTexture = -1;
+    GLint tint = -1;
+    GLint lightDirection = -1;
+    GLint lightColor = -1;
+    GLint ambientColor = -1;
+};
+
+struct MeshSlot {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+struct TextureSlot {
+    GLuint texture = 0;
+};
+
+// Slots are reused; the generation in the handle's high bits tells a stale handle from the new owner.
+template <typename Payload>
+class Pool {
+public:
+    struct Slot {
+        std::uint16_t generation = 0;
+        ResourceState state = ResourceState::Invalid;
+        std::string name;
+        Payload payload;
+    };
+
+    std::uint32_t Add(ResourceState state, std::string_view name, Payload payload) {
+        std::size_t index = slots.size();
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].state == ResourceState::Invalid) {
+                index = i;
+                break;
+            }
+        }
+        if (index == slots.size()) {
+            if (slots.size() >= kMaxSlots) return 0;
+            slots.emplace_back();
+        }
+        Slot& slot = slots[index];
+        slot.generation = static_cast<std::uint16_t>(slot.generation + 1);
+        if (slot.generation == 0) slot.generation = 1;
+        slot.state = state;
+        slot.name = std::string(name);
+        slot.payload = payload;
+        return (static_cast<std::uint32_t>(slot.generation) << 16) | static_cast<std::uint32_t>(index + 1);
+    }
+
+    Slot* Find(std::uint32_t id) {
+        const std::uint32_t index = (id & 0xFFFFu);
+        if (index == 0 || index > slots.size()) return nullptr;
+        Slot& slot = slots[index - 1];
+        if (slot.state == ResourceState::Invalid || slot.generation != (id >> 16)) return nullptr;
+        return &slot;
+    }
+    const Slot* Find(std::uint32_t id) const { return const_cast<Pool*>(this)->Find(id); }
+
+    ResourceState StateOf(std::uint32_t id) const {
+        const Slot* slot = Find(id);
+        return slot ? slot->state : ResourceState::Invalid;
+    }
+
+    void Release(Slot& slot) {
+        slot.state = ResourceState::Invalid;
+        slot.name.clear();
+        slot.payload = Payload{};
+    }
+
+    std::vector<Slot> slots;
+
+private:
+    static constexpr std::size_t kMaxSlots = 0xFFFF;
+};
+
+std::string GlErrorName(GLenum error) {
+    switch (error) {
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            return "GL error " + std::to_string(error);
+    }
+}
+
+// So that an error left by earlier code is not blamed on the upload that checks next.
+void DrainGlErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+bool StartsWithVersion(std::string_view source) {
+    // GLSL wants the version line first; the web compilers are strict about it.
+    return source.substr(0, kGlslVersionLine.size()) == kGlslVersionLine;
+}
+
+std::string ShaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+std::string ProgramLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+GLuint CompileStage(GLenum stage, std::string_view source, std::string_view name) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.data();
+    const GLint length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::Error("Shader {0}: the {1} stage does not compile: {2}", name,
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", ShaderLog(shader));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct RenderDevice::Pools {
+    Pool<ShaderSlot> shaders;
+    Pool<MeshSlot> meshes;
+    Pool<TextureSlot> textures;
+    std::unordered_set<std::uint64_t> reportedDraws;  // (kind, handle) already complained about this run
+};
+
+RenderDevice::RenderDevice(GraphicsBackend backend) : backend(backend), pools(std::make_unique<Pools>()) {}
+
+RenderDevice::~RenderDevice() {
+    for (auto& slot : pools->shaders.slots)
+        if (slot.state == ResourceState::Valid && slot.payload.program) glDeleteProgram(slot.payload.program);
+    for (auto& slot : pools->meshes.slots) {
+        if (slot.state != ResourceState::Valid || !slot.payload.vertexArray) continue;
+        glDeleteVertexArrays(1, &slot.payload.vertexArray);
+        glDeleteBuffers(1, &slot.payload.vertexBuffer);
+        glDeleteBuffers(1, &slot.payload.indexBuffer);
+    }
+    for (auto& slot : pools->textures.slots)
+        if (slot.state == ResourceState::Valid && slot.payload.texture)
+            glDeleteTextures(1, &slot.payload.texture);
+}
+
+bool RenderDevice::Setup() {
+    litShader = CreateShader({shaders::kLitVertex, shaders::kLitFragment}, "lit");
+    Image white(1, 1);
+    white.Fill(255, 255, 255);
+    whiteTexture = CreateTexture(white, TextureOptions{true, true, false}, "white");
+    return State(litShader) == ResourceState::Valid && State(whiteTexture) == ResourceState::Valid;
+}
+
+ShaderHandle RenderDevice::CreateShader(const ShaderDesc& desc, std::string_view name) {
+    const auto fail = [&] { return ShaderHandle{pools->shaders.Add(ResourceState::Failed, name, {})}; };
+    if (!StartsWithVersion(desc.vertexSource) || !StartsWithVersion(desc.fragmentSource)) {
+        Log::Error("Shader {0}: both stages must start with \"{1}\"", name, kGlslVersionLine);
+        return fail();
+    }
+    if (backend == GraphicsBackend::Dummy)
+        return ShaderHandle{pools->shaders.Add(ResourceState::Valid, name, {})};
+
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, desc.vertexSource, name);
+    const GLuint fragment = vertex ? CompileStage(GL_FRAGMENT_SHADER, desc.fragmentSource, name) : 0;
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return fail();
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::Error("Shader {0}: the stages do not link: {1}", name, ProgramLog(program));
+        glDeleteProgram(program);
+        return fail();
+    }
+
+    ShaderSlot slot;
+    slot.program = program;
+    slot.model = glGetUniformLocation(program, "u_model");
+    slot.viewProjection = glGetUniformLocation(program, "u_viewProjection");
+    slot.mainTexture = glGetUniformLocation(program, "u_mainTexture");
+    slot.tint = glGetUniformLocation(program, "u_tint");
+    slot.lightDirection = glGetUniformLocation(program, "u_lightDirection");
+    slot.lightColor = glGetUniformLocation(program, "u_lightColor");
+    slot.ambientColor = glGetUniformLocation(program, "u_ambientColor");
+    return ShaderHandle{pools->shaders.Add(ResourceState::Valid, name, slot)};
+}
+
+MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name) {
+    const auto fail = [&] { return MeshHandle{pools->meshes.Add(ResourceState::Failed, name, {})}; };
+    if (data.vertices.empty() || data.indices.empty() || data.indices.size() % 3 != 0) {
+        Log::Error("Mesh {0}: needs vertices and a whole number of triangles ({1} vertices, {2} indices)",
+                   name, data.vertices.size(), data.indices.size());
+        return fail();
+    }
+    // An index past the end would make the GPU read outside the buffer.
+    const auto highest = *std::max_element(data.indices.begin(), data.indices.end());
+    if (highest >= data.vertices.size()) {
+        Log::Error("Mesh {0}: index {1} is out of range ({2} vertices)", name, highest, data.vertices.size());
+        return fail();
+    }
+    if (backend == GraphicsBackend::Dummy) {
+        MeshSlot slot;
+        slot.indexCount = static_cast<GLsizei>(data.indices.size());
+        return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
+    }
+
+    DrainGlErrors();
+    MeshSlot slot;
+    slot.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &slot.vertexArray);
+    glBindVertexArray(slot.vertexArray);
+    glGenBuffers(1, &slot.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &slot.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("Mesh {0}: upload failed ({1})", name, GlErrorName(error));
+        glDeleteVertexArrays(1, &slot.vertexArray);
+        glDeleteBuffers(1, &slot.vertexBuffer);
+        glDeleteBuffers(1, &slot.indexBuffer);
+        return fail();
+    }
+    return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
+}
+
+TextureHandle RenderDevice::CreateTexture(const Image& image, const TextureOptions& options,
+                                          std::string_view name) {
+    const auto fail = [&] { return TextureHandle{pools->textures.Add(ResourceState::Failed, name, {})}; };
+    if (!image.IsValid()) {
+        Log::Error("Texture {0}: the image is empty or its pixels do not match its {1}x{2} size", name,
+                   image.width, image.height);
+        return fail();
+    }
+    if (image.width > kMaxTextureSize || image.height > kMaxTextureSize) {
+        Log::Error("Texture {0}: {1}x{2} is larger than {3} pixels a side", name, image.width, image.height,
+                   kMaxTextureSize);
+        return fail();
+    }
+    if (backend == GraphicsBackend::Dummy)
+        return TextureHandle{pools->textures.Add(ResourceState::Valid, name, {})};
+
+    DrainGlErrors();
+    TextureSlot slot;
+    glGenTextures(1, &slot.texture);
+    glBindTexture(GL_TEXTURE_2D, slot.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Image rows are top first and uv (0, 0) is the image's top-left, so the rows go up as they are.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, options.repeatU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, options.repeatV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    options.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("Texture {0}: upload failed ({1})", name, GlErrorName(error));
+        glDeleteTextures(1, &slot.texture);
+        return fail();
+    }
+    return TextureHandle{pools->textures.Add(ResourceState::Valid, name, slot)};
+}
+
+void RenderDevice::Destroy(ShaderHandle handle) {
+    auto* slot = pools->shaders.Find(handle.id);
+    if (!slot) return;
+    if (slot->payload.program) glDeleteProgram(slot->payload.program);
+    pools->shaders.Release(*slot);
+}
+
+void RenderDevice::Destroy(MeshHandle handle) {
+    auto* slot = pools->meshes.Find(handle.id);
+    if (!slot) return;
+    if (slot->payload.vertexArray) {
+        glDeleteVertexArrays(1, &slot->payload.vertexArray);
+        glDeleteBuffers(1, &slot->payload.vertexBuffer);
+        glDeleteBuffers(1, &slot->payload.indexBuffer);
+    }
+    pools->meshes.Release(*slot);
+}
+
+void RenderDevice::Destroy(TextureHandle handle) {
+    auto* slot = pools->textures.Find(handle.id);
+    if (!slot) return;
+    if (slot->payload.texture) glDeleteTextures(1, &slot->payload.texture);
+    pools->textures.Release(*slot);
+}
+
+ResourceState RenderDevice::State(ShaderHandle handle) const {
+    return pools->shaders.StateOf(handle.id);
+}
+ResourceState RenderDevice::State(MeshHandle handle) const {
+    return pools->meshes.StateOf(handle.id);
+}
+ResourceState RenderDevice::State(TextureHandle handle) const {
+    return pools->textures.StateOf(handle.id);
+}
+
+void RenderDevice::BeginFrame(const FrameDesc& frame) {
+    if (inFrame) Log::Warning("RenderDevice: BeginFrame called twice without EndFrame");
+    inFrame = true;
+    currentFrame = frame;
+    stats = FrameStats{};
+    if (backend == GraphicsBackend::Dummy) return;
+
+    glViewport(0, 0, std::max(frame.width, 0), std::max(frame.height, 0));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderDevice::Draw(const DrawItem& item) {
+    if (!inFrame) {
+        Log::Error("RenderDevice: Draw called outside BeginFrame/EndFrame");
+        return;
+    }
+    const ShaderHandle shaderHandle = item.shader.id ? item.shader : litShader;
+    const TextureHandle textureHandle = item.texture.id ? item.texture : whiteTexture;
+    const auto* mesh = pools->meshes.Find(item.mesh.id);
+    const auto* shader = pools->shaders.Find(shaderHandle.id);
+    const auto* texture = pools->textures.Find(textureHandle.id);
+    const bool usable = mesh && mesh->state == ResourceState::Valid && shader &&
+                        shader->state == ResourceState::Valid && texture &&
+                        texture->state == ResourceState::Valid;
+    if (!usable) {
+        ++stats.skippedDraws;
+        // One line per broken handle: a per-frame message would drown the log.
+        const std::uint64_t key = !mesh || mesh->state != ResourceState::Valid ? item.mesh.id
+                                  : !shader || shader->state != ResourceState::Valid
+                                      ? (1ull << 32) | shaderHandle.id
+                                      : (2ull << 32) | textureHandle.id;
+        if (pools->reportedDraws.insert(key).second) {
+            Log::Error("RenderDevice: draw skipped, mesh {0} / shader {1} / texture {2} is not usable",
+                       mesh ? mesh->name : std::string("(none)"),
+                       shader ? shader->name : std::string("(none)"),
+                       texture ? texture->name : std::string("(none)"));
+        }
+        return;
+    }
+    ++stats.drawCalls;
+    stats.triangles += mesh->payload.indexCount / 3;
+    if (backend == GraphicsBackend::Dummy) return;
+
+    const ShaderSlot& program = shader->payload;
+    glUseProgram(program.program);
+    const glm::mat4 viewProjection = currentFrame.projection * currentFrame.view;
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4fv(program.tint, 1, glm::value_ptr(item.tint));
+    const glm::vec3 light = glm::length(currentFrame.lightDirection) > 0.0f
+                                ? glm::normalize(currentFrame.lightDirection)
+                                : glm::vec3(0.0f, 0.0f, -1.0f);
+    glUniform3fv(program.lightDirection, 1, glm::value_ptr(light));
+    glUniform3fv(program.lightColor, 1, glm::value_ptr(currentFrame.lightColor));
+    glUniform3fv(program.ambientColor, 1, glm::value_ptr(currentFrame.ambientColor));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->payload.texture);
+    glUniform1i(program.mainTexture, 0);
+    glBindVertexArray(mesh->payload.vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh->payload.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+FrameStats RenderDevice::EndFrame() {
+    if (!inFrame) Log::Warning("RenderDevice: EndFrame called without BeginFrame");
+    inFrame = false;
+    return stats;
+}
+
+bool RenderDevice::ReadFramebuffer(Image& out) {
+    if (backend == GraphicsBackend::Dummy) {
+        Log::Error("RenderDevice: the dummy backend has no pixels to read");
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        Log::Error("RenderDevice: nothing to read, the viewport is {0}x{1}", viewport[2], viewport[3]);
+        return false;
+    }
+    DrainGlErrors();
+    out = Image(viewport[2], viewport[3]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                 out.pixels.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("RenderDevice: reading the framebuffer failed ({0})", GlErrorName(error));
+        return false;
+    }
+    FlipRows(out);
+    return true;
+}
+
+}  // namespace gr

@@ -1,0 +1,144 @@
+#pragma once
+
+// RenderDevice: the one door to OpenGL ES 3 (native) and WebGL2 (web).
+//
+// How to use
+//   RenderDevice device(GraphicsBackend::OpenGLES3);  // a GL context must be current
+//   if (!device.Setup()) ...                           // builds the built-in shaders; errors are logged
+//   MeshHandle globe = device.CreateMesh(BuildUvSphere(1.0f, 64, 32), "globe");
+//   TextureHandle map = device.CreateTexture(MakeEarthImage(1024, 512, 7), {}, "earth");
+//   each frame:
+//     device.BeginFrame(frame);                        // viewport, clear, camera, light
+//     device.Draw({globe, map, model});
+//     FrameStats stats = device.EndFrame();
+//   device.ReadFramebuffer(image);                     // before the swap: the frame just drawn
+//
+// Resources are small handle structs. Creating never throws and never returns "nothing": a handle whose
+// description was unusable is in the Failed state (query it with State), the reason is in the log, and
+// drawing with it is skipped (counted in FrameStats::skippedDraws, logged once per handle). A destroyed
+// handle reads as Invalid and is never confused with the resource that reuses its slot.
+//
+// GraphicsBackend::Dummy runs the same bookkeeping and validation without any GL call: tests and headless
+// runs use it with no window and no context. It cannot read pixels back.
+//
+// The shader set is GLSL ES 3.00 ("#version 300 es"), shared by both builds. Vertex attributes are bound by
+// layout location (0 position, 1 normal, 2 uv); uniforms are looked up by name after linking.
+
+#include "platform/render/Image.h"
+#include "platform/render/MeshData.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gr {
+
+enum class GraphicsBackend { OpenGLES3, Dummy };
+
+enum class ResourceState { Invalid, Valid, Failed };
+
+struct ShaderHandle {
+    std::uint32_t id = 0;
+};
+struct MeshHandle {
+    std::uint32_t id = 0;
+};
+struct TextureHandle {
+    std::uint32_t id = 0;
+};
+
+struct ShaderDesc {
+    std::string_view vertexSource;
+    std::string_view fragmentSource;
+};
+
+struct TextureOptions {
+    bool repeatU = true;  // wraps around horizontally (globe maps); clamped otherwise
+    bool repeatV = false;
+    bool mipmaps = true;
+};
+
+// What a frame is drawn with. Matrices follow the game's left-handed space: build them with
+// glm::lookAtLH and glm::perspectiveLH_NO, which also flip Z for GL's clip space.
+struct FrameDesc {
+    int width = 0;  // framebuffer size in pixels
+    int height = 0;
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 lightDirection{0.0f, 0.0f, -1.0f};  // from the surface toward the light
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambientColor{0.3f};
+};
+
+struct DrawItem {
+    DrawItem() = default;
+    DrawItem(MeshHandle mesh, TextureHandle texture = {}, const glm::mat4& model = glm::mat4(1.0f),
+             const glm::vec4& tint = glm::vec4(1.0f))
+        : mesh(mesh), texture(texture), model(model), tint(tint) {}
+
+    MeshHandle mesh;
+    TextureHandle texture;  // no texture: plain white
+    glm::mat4 model{1.0f};
+    glm::vec4 tint{1.0f};
+    ShaderHandle shader;  // no shader: the built-in lit textured one
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int skippedDraws = 0;
+};
+
+class RenderDevice {
+public:
+    explicit RenderDevice(GraphicsBackend backend);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    GraphicsBackend Backend() const { return backend; }
+
+    // Builds the built-in shaders and the white texture; false (and logged) if any failed.
+    bool Setup();
+
+    ShaderHandle CreateShader(const ShaderDesc& desc, std::string_view name);
+    MeshHandle CreateMesh(const MeshData& data, std::string_view name);
+    TextureHandle CreateTexture(const Image& image, const TextureOptions& options, std::string_view name);
+
+    void Destroy(ShaderHandle handle);
+    void Destroy(MeshHandle handle);
+    void Destroy(TextureHandle handle);
+
+    ResourceState State(ShaderHandle handle) const;
+    ResourceState State(MeshHandle handle) const;
+    ResourceState State(TextureHandle handle) const;
+
+    ShaderHandle LitShader() const { return litShader; }
+
+    void BeginFrame(const FrameDesc& frame);
+    void Draw(const DrawItem& item);
+    FrameStats EndFrame();
+
+    // The pixels of the frame being drawn (call before the buffers are swapped), top row first.
+    bool ReadFramebuffer(Image& out);
+
+private:
+    struct Pools;
+
+    GraphicsBackend backend;
+    std::unique_ptr<Pools> pools;
+    ShaderHandle litShader;
+    TextureHandle whiteTexture;
+    FrameDesc currentFrame;
+    FrameStats stats;
+    bool inFrame = false;
+};
+
+}  // namespace gr
