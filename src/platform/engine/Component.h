@@ -85,6 +85,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Transform;
     friend class detail::RoutineScheduler;
 
     GameObject* owner = nullptr;
@@ -93,6 +94,7 @@ private:
     bool live = false;  // enabled and active as last notified (OnEnable sent, OnDisable not yet)
     bool started = false;
     bool destroyPending = false;
+    bool dying = false;      // being destroyed now: no longer live, never again
     bool destroyed = false;  // OnDestroy sent
     bool isTransform = false;
     bool isCollider = false;

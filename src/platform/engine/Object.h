@@ -42,6 +42,11 @@ protected:
     virtual void DoDestroy(bool immediate) = 0;
 
 private:
+    friend class Scene;
+    // Empties every Ref to this object; the scene calls it just before deleting, so no Ref reaches a
+    // half-destroyed object.
+    void MarkDead();
+
     int instanceId;
     mutable std::shared_ptr<detail::RefBlock> refBlock;
 };

@@ -58,8 +58,11 @@ public:
     glm::vec3 TransformVector(const glm::vec3& localVector) const;  // rotation and scale
     glm::vec3 InverseTransformVector(const glm::vec3& worldVector) const;
 
-    // Turns about a world axis through the object's position (degrees) / so that forward points at target.
-    void Rotate(const glm::vec3& axis, float degrees);
+    // Turns about one of its own (local) axes, in degrees.
+    void Rotate(const glm::vec3& localAxis, float degrees);
+    // Turns about a world axis through a world point, moving and turning it.
+    void RotateAround(const glm::vec3& worldPoint, const glm::vec3& worldAxis, float degrees);
+    // Turns so that forward points at the target (up as close to worldUp as possible).
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0.0f, 1.0f, 0.0f));
 
     Transform* parent() const { return parentTransform; }

@@ -1,0 +1,143 @@
+#include "platform/engine/PersistentFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace gr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& OverridePath() {
+    static std::string path;
+    return path;
+}
+
+std::function<void()>& AfterWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::string DefaultPath() {
+#if defined(__EMSCRIPTEN__)
+    return "/persistent/globerush";
+#else
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "globerush").string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "globerush").string();
+    return (fs::temp_directory_path() / "globerush").string();
+#endif
+}
+
+// A plain file name inside the folder.
+bool IsSafeName(std::string_view name) {
+    if (name.empty()) return false;
+    const fs::path p{std::string(name)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+const std::string& PersistentFolder::Path() {
+    if (!OverridePath().empty()) return OverridePath();
+    static const std::string defaultPath = DefaultPath();
+    return defaultPath;
+}
+
+void PersistentFolder::SetPath(std::string path) {
+    OverridePath() = std::move(path);
+}
+
+bool PersistentFolder::EnsureExists() {
+    std::error_code ec;
+    if (fs::is_directory(Path(), ec)) return true;
+    fs::create_directories(Path(), ec);
+    if (ec) {
+        Log::Error("Cannot create the persistent folder {0}: {1}", Path(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::string PersistentFolder::FullPath(std::string_view fileName) {
+    return (fs::path(Path()) / std::string(fileName)).string();
+}
+
+bool PersistentFolder::Exists(std::string_view fileName) {
+    if (!IsSafeName(fileName)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(FullPath(fileName), ec);
+}
+
+std::optional<std::string> PersistentFolder::ReadText(std::string_view fileName, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = std::string(fileName) + ": " + why;
+        return std::nullopt;
+    };
+    if (!IsSafeName(fileName)) return fail("not a file name inside the persistent folder");
+    std::error_code ec;
+    const std::string full = FullPath(fileName);
+    if (!fs::is_regular_file(full, ec)) return fail("no such file");
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return fail("read error");
+    return text.str();
+}
+
+bool PersistentFolder::WriteText(std::string_view fileName, std::string_view text, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = std::string(fileName) + ": " + why;
+        return false;
+    };
+    if (!IsSafeName(fileName)) return fail("not a file name inside the persistent folder");
+    if (!EnsureExists()) return fail("the persistent folder cannot be created");
+    const fs::path full = FullPath(fileName);
+    std::error_code ec;
+    fs::create_directories(full.parent_path(), ec);
+    fs::path temp = full;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot be written");
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return fail("write error");
+        }
+    }
+    fs::rename(temp, full, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return fail("cannot replace the old file");
+    }
+    if (AfterWrite()) AfterWrite()();
+    return true;
+}
+
+bool PersistentFolder::Delete(std::string_view fileName) {
+    if (!IsSafeName(fileName)) return false;
+    std::error_code ec;
+    const bool removed = fs::remove(FullPath(fileName), ec);
+    if (removed && AfterWrite()) AfterWrite()();
+    return removed;
+}
+
+void PersistentFolder::SetAfterWriteHook(std::function<void()> hook) {
+    AfterWrite() = std::move(hook);
+}
+
+}  // namespace gr

@@ -1,0 +1,103 @@
+#include "platform/engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace gr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& OverrideDir() {
+    static std::string dir;
+    return dir;
+}
+
+bool HasCoreFile(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "core.json", ec);
+}
+
+std::string SearchUpFrom(fs::path start) {
+    std::error_code ec;
+    for (fs::path dir = start; !dir.empty(); dir = dir.parent_path()) {
+        if (HasCoreFile(dir / "data")) return (dir / "data").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
+
+std::string FindDataDir() {
+#if defined(__EMSCRIPTEN__)
+    return "/data";
+#else
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = exe.parent_path() / "data";
+        if (fs::is_directory(beside, ec)) return beside.string();
+        if (std::string found = SearchUpFrom(exe.parent_path()); !found.empty()) return found;
+    }
+    const fs::path cwd = fs::current_path(ec);
+    if (!ec)
+        if (std::string found = SearchUpFrom(cwd); !found.empty()) return found;
+    return {};
+#endif
+}
+
+// Relative, inside the data folder: no absolute paths, no "..".
+bool IsSafeRelative(std::string_view relPath) {
+    if (relPath.empty()) return false;
+    const fs::path p{std::string(relPath)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+void Resources::SetDataDir(std::string path) {
+    OverrideDir() = std::move(path);
+}
+
+const std::string& Resources::DataDir() {
+    if (!OverrideDir().empty()) return OverrideDir();
+    static const std::string found = FindDataDir();
+    return found;
+}
+
+std::string Resources::FullPath(std::string_view relPath) {
+    const std::string& dir = DataDir();
+    if (dir.empty()) return std::string(relPath);
+    return (fs::path(dir) / std::string(relPath)).string();
+}
+
+bool Resources::Exists(std::string_view relPath) {
+    if (!IsSafeRelative(relPath) || DataDir().empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(FullPath(relPath), ec);
+}
+
+std::optional<std::string> Resources::ReadText(std::string_view relPath, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = "data/" + std::string(relPath) + ": " + why;
+        return std::nullopt;
+    };
+    if (!IsSafeRelative(relPath)) return fail("not a path inside the data folder");
+    if (DataDir().empty()) return fail("no data folder found");
+    std::error_code ec;
+    const std::string full = FullPath(relPath);
+    if (!fs::is_regular_file(full, ec)) return fail("no such file");
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return fail("read error");
+    return text.str();
+}
+
+}  // namespace gr
