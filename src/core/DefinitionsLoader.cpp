@@ -2,12 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-
-#include "core/CoreTemplates.h"
 
 namespace gr {
 
@@ -523,24 +519,6 @@ private:
 };
 
 }  // namespace
-
-DefinitionsEnvironment DefinitionsEnvironment::ForDataDir(const std::filesystem::path& dataDir) {
-    DefinitionsEnvironment env;
-    env.readText = [dataDir](const std::string& rel) -> std::optional<std::string> {
-        std::ifstream in(dataDir / rel, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) return std::nullopt;
-        return std::move(text).str();
-    };
-    env.templateExists = [](std::string_view name) { return CoreTemplates::Contains(name); };
-    env.pictureExists = [dataDir](const std::string& rel) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(dataDir / rel, ec);
-    };
-    return env;
-}
 
 std::string DefinitionsLoader::DisplayName(std::string_view relPath) {
     return std::string(kDataPrefix) + std::string(relPath);

@@ -21,7 +21,7 @@
 // ends its step). The first problem found is the whole report:
 //     data/core.json: /levels/3/roundCount: expected an integer
 //
-//     auto def = LoadCoreDefOrExit(DefinitionsEnvironment::ForDataDir(dataDir));   // in main()
+//     auto def = LoadCoreDefOrExit(DefinitionsEnvironment::FromResources(&scene.templates()));   // in main()
 
 #include <filesystem>
 #include <functional>
@@ -35,6 +35,8 @@
 
 namespace gr {
 
+class TemplateRegistry;
+
 // Where the loader reads files and how it checks references. Paths are relative to the data folder.
 struct DefinitionsEnvironment {
     std::function<std::optional<std::string>(const std::string& relPath)> readText;
@@ -43,6 +45,9 @@ struct DefinitionsEnvironment {
 
     // Files and pictures under `dataDir`; templates checked against CoreTemplates::All().
     static DefinitionsEnvironment ForDataDir(const std::filesystem::path& dataDir);
+    // Files and pictures through Resources (the engine's data folder); templates checked against `registry`
+    // when given (the app registers its builders first), else against CoreTemplates::All().
+    static DefinitionsEnvironment FromResources(const TemplateRegistry* registry = nullptr);
 };
 
 using CoreDefResult = DefResult<std::shared_ptr<const CoreDef>>;

@@ -6,6 +6,8 @@
 
 #include "core/CoreTemplates.h"
 #include "core/DefinitionsLoader.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 
 namespace gr {
 namespace {
@@ -375,6 +377,24 @@ TEST(DefinitionsLoaderGood, TemplatesAreCheckedOnlyThroughTheGivenRegistry) {
     ASSERT_TRUE(DefinitionsLoader::LoadCoreDef(env));
     for (const std::string& name : asked) EXPECT_TRUE(CoreTemplates::Contains(name)) << name;
     EXPECT_TRUE(asked.count("Earth") && asked.count("Soldier") && asked.count("FxEliminate"));
+}
+
+TEST(DefinitionsLoaderResources, ShippedDataLoadsOnceTheAppRegisteredEveryCoreTemplate) {
+    Resources::SetDataDir(kDataDir.string());
+    Scene scene;
+    const DefinitionsEnvironment env = DefinitionsEnvironment::FromResources(&scene.templates());
+    const CoreDefResult empty = DefinitionsLoader::LoadCoreDef(env);
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error(), "data/core.json: /earthPrefab: unknown template \"Earth\"");
+
+    for (std::string_view name : CoreTemplates::All()) {
+        scene.templates().Register(std::string(name), [](Scene& s, Transform* parent) {
+            return s.CreateObject("Placeholder", parent);
+        });
+    }
+    const CoreDefResult loaded = DefinitionsLoader::LoadCoreDef(env);
+    EXPECT_TRUE(loaded) << loaded.error();
+    Resources::SetDataDir("");
 }
 
 TEST(DefinitionsLoaderExit, PrintsTheMessageAndExitsWithStatus2) {

@@ -1,0 +1,43 @@
+#include <fstream>
+#include <sstream>
+
+#include "core/CoreTemplates.h"
+#include "core/DefinitionsLoader.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TemplateRegistry.h"
+
+namespace gr {
+
+DefinitionsEnvironment DefinitionsEnvironment::ForDataDir(const std::filesystem::path& dataDir) {
+    DefinitionsEnvironment env;
+    env.readText = [dataDir](const std::string& rel) -> std::optional<std::string> {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dataDir / rel, ec)) return std::nullopt;
+        std::ifstream in(dataDir / rel, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in.bad()) return std::nullopt;
+        return std::move(text).str();
+    };
+    env.templateExists = [](std::string_view name) { return CoreTemplates::Contains(name); };
+    env.pictureExists = [dataDir](const std::string& rel) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(dataDir / rel, ec);
+    };
+    return env;
+}
+
+DefinitionsEnvironment DefinitionsEnvironment::FromResources(const TemplateRegistry* registry) {
+    DefinitionsEnvironment env;
+    env.readText = [](const std::string& rel) { return Resources::ReadText(rel); };
+    if (registry) {
+        env.templateExists = [registry](std::string_view name) { return registry->Has(name); };
+    } else {
+        env.templateExists = [](std::string_view name) { return CoreTemplates::Contains(name); };
+    }
+    env.pictureExists = [](const std::string& rel) { return Resources::Exists(rel); };
+    return env;
+}
+
+}  // namespace gr
