@@ -168,19 +168,18 @@ void PublishCounters(Platform::State& state) {
     state.eventCountsChanged = false;
     const auto count = [&](InputEventType type) { return state.eventCounts[static_cast<std::size_t>(type)]; };
     // No commas at the top level of EM_ASM code: the preprocessor would split it.
-    EM_ASM(
-        {
-            var counts = Module.inputEventCounts || (Module.inputEventCounts = {});
-            counts.keyDown = $0;
-            counts.mouseDown = $1;
-            counts.mouseUp = $2;
-            counts.touchBegin = $3;
-            counts.touchEnd = $4;
-            counts.touchCancel = $5;
-        },
-        count(InputEventType::KeyDown), count(InputEventType::MouseDown), count(InputEventType::MouseUp),
-        count(InputEventType::TouchBegin), count(InputEventType::TouchEnd),
-        count(InputEventType::TouchCancel));
+    // clang-format off
+    EM_ASM({
+        var counts = Module.inputEventCounts || (Module.inputEventCounts = {});
+        counts.keyDown = $0;
+        counts.mouseDown = $1;
+        counts.mouseUp = $2;
+        counts.touchBegin = $3;
+        counts.touchEnd = $4;
+        counts.touchCancel = $5;
+    }, count(InputEventType::KeyDown), count(InputEventType::MouseDown), count(InputEventType::MouseUp),
+       count(InputEventType::TouchBegin), count(InputEventType::TouchEnd), count(InputEventType::TouchCancel));
+    // clang-format on
 }
 
 void RunFrame(void* user) {
@@ -237,14 +236,17 @@ bool Platform::Open(const WindowDesc& desc) {
     glfwSetMouseButtonCallback(state->window, OnMouseButton);
     glfwSetCursorPosCallback(state->window, OnCursor);
 
+    // JavaScript inside EM_ASM: clang-format would break its operators apart.
+    // clang-format off
     EM_ASM({
-        if (typeof GLFW == = 'undefined' || !Module.canvas) return;
+        if (typeof GLFW === 'undefined' || !Module.canvas) return;
         var canvas = Module.canvas;
         canvas.removeEventListener('touchmove', GLFW.onMousemove, true);
         canvas.removeEventListener('touchstart', GLFW.onMouseButtonDown, true);
         canvas.removeEventListener('touchcancel', GLFW.onMouseButtonUp, true);
         canvas.removeEventListener('touchend', GLFW.onMouseButtonUp, true);
     });
+    // clang-format on
     emscripten_set_touchstart_callback(kCanvas, state.get(), EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, state.get(), EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, state.get(), EM_TRUE, OnTouch);
