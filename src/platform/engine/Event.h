@@ -78,8 +78,12 @@ public:
     Event() : state(std::make_shared<State>()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    // A moved-from event is empty and usable.
+    Event(Event&& other) noexcept : state(std::exchange(other.state, std::make_shared<State>())) {}
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) state = std::exchange(other.state, std::make_shared<State>());
+        return *this;
+    }
 
     Subscription Subscribe(Listener listener) { return Subscription(state, Add(std::move(listener))); }
     ListenerId Add(Listener listener) {

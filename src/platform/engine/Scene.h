@@ -29,6 +29,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/TemplateRegistry.h"
+#include "platform/engine/Time.h"
 
 namespace gr {
 

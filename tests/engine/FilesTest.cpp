@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Resources.h"
+
+namespace gr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary folder per test, removed afterwards; the persistent folder points into it.
+class TempFolder : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("gr-engine-" + std::string(info->name()) + "-" +
+                                           std::to_string(static_cast<long>(::getpid())));
+        fs::remove_all(dir);
+        PersistentFolder::SetPath((dir / "save").string());
+        Preferences::Reload();
+    }
+    void TearDown() override {
+        PersistentFolder::SetPath("");
+        Preferences::Reload();
+        Resources::SetDataDir("");
+        fs::remove_all(dir);
+    }
+    static void Write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+};
+
+TEST_F(TempFolder, PreferencesRoundTripThroughTheFile) {
+    EXPECT_FALSE(Preferences::HasKey("music"));
+    EXPECT_EQ(Preferences::GetInt("music", 7), 7);
+    Preferences::SetInt("music", 1);
+    Preferences::SetFloat("volume", 0.25f);
+    Preferences::SetString("name", "Zoé");
+    ASSERT_TRUE(fs::exists(dir / "save" / "prefs.json"));  // written through, no Save needed
+
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Preferences::GetString("name"), "Zoé");
+    // One type per key: asking for another gives the default.
+    EXPECT_EQ(Preferences::GetInt("volume", -1), -1);
+    EXPECT_EQ(Preferences::GetFloat("music", -1.0f), -1.0f);
+    EXPECT_EQ(Preferences::GetString("music", "d"), "d");
+
+    Preferences::DeleteKey("music");
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("music"));
+    EXPECT_TRUE(Preferences::HasKey("name"));
+    Preferences::DeleteAll();
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    EXPECT_FALSE(Preferences::HasKey("volume"));
+}
+
+TEST_F(TempFolder, PreferencesFollowTheFolderAndSurviveADamagedFile) {
+    Preferences::SetInt("a", 1);
+    PersistentFolder::SetPath((dir / "other").string());
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    Write(dir / "other" / "prefs.json", "{ not json");
+    Preferences::Reload();
+    LogCapture capture;
+    EXPECT_EQ(Preferences::GetInt("a", 5), 5);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    Preferences::SetInt("b", 2);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
+    PersistentFolder::SetPath((dir / "save").string());
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+TEST_F(TempFolder, PersistentFolderWritesWholeFilesAndRefusesEscapes) {
+    int hookCalls = 0;
+    PersistentFolder::SetAfterWriteHook([&] { ++hookCalls; });
+    EXPECT_FALSE(PersistentFolder::Exists("save.json"));
+    std::string error;
+    EXPECT_FALSE(PersistentFolder::ReadText("save.json", &error));
+    EXPECT_EQ(error, "save.json: no such file");
+    ASSERT_TRUE(PersistentFolder::WriteText("save.json", "first version, longer"));
+    ASSERT_TRUE(PersistentFolder::WriteText("save.json", "second"));
+    EXPECT_EQ(PersistentFolder::ReadText("save.json").value_or(""), "second");
+    EXPECT_FALSE(fs::exists(dir / "save" / "save.json.tmp"));
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_FALSE(PersistentFolder::WriteText("../outside.json", "x", &error));
+    EXPECT_FALSE(PersistentFolder::WriteText("/tmp/abs.json", "x"));
+    EXPECT_FALSE(fs::exists(dir / "outside.json"));
+    EXPECT_TRUE(PersistentFolder::Delete("save.json"));
+    EXPECT_FALSE(PersistentFolder::Exists("save.json"));
+    EXPECT_EQ(hookCalls, 3);
+    PersistentFolder::SetAfterWriteHook(nullptr);
+}
+
+TEST(PersistentFolderDefault, FollowsXdgDataHome) {
+    // The default is computed once per run from the environment; it ends in the game's folder name.
+    PersistentFolder::SetPath("");
+    const std::string path = PersistentFolder::Path();
+    EXPECT_EQ(fs::path(path).filename(), "globerush");
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(xdg));
+    else if (const char* home = std::getenv("HOME"))
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(home) / ".local" / "share");
+}
+
+TEST_F(TempFolder, ResourcesReadFromTheDataFolder) {
+    Write(dir / "data" / "core.json", "{}");
+    Write(dir / "data" / "Geodata" / "cities10.json", "Paris$48.85$2.35");
+    Resources::SetDataDir((dir / "data").string());
+    EXPECT_TRUE(Resources::Exists("Geodata/cities10.json"));
+    EXPECT_FALSE(Resources::Exists("Geodata/none.json"));
+    EXPECT_EQ(Resources::ReadText("Geodata/cities10.json").value_or(""), "Paris$48.85$2.35");
+    EXPECT_EQ(Resources::FullPath("core.json"), (dir / "data" / "core.json").string());
+    std::string error;
+    EXPECT_FALSE(Resources::ReadText("missing.json", &error));
+    EXPECT_EQ(error, "data/missing.json: no such file");
+    Write(dir / "secret.txt", "x");
+    EXPECT_FALSE(Resources::Exists("../secret.txt"));
+    EXPECT_FALSE(Resources::ReadText("../secret.txt"));
+    EXPECT_FALSE(Resources::ReadText((dir / "secret.txt").string()));
+}
+
+TEST(ResourcesSearch, FindsTheRepositoryDataFolder) {
+    // The tests run from the repository (or beside a build that has it): the folder found holds core.json.
+    Resources::SetDataDir("");
+    ASSERT_FALSE(Resources::DataDir().empty());
+    EXPECT_TRUE(Resources::Exists("core.json"));
+    EXPECT_EQ(fs::path(Resources::DataDir()).filename(), "data");
+}
+
+}  // namespace
+}  // namespace gr
