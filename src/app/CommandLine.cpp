@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace gr {
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+    CommandLineResult result;
+    CommandLine& options = result.options;
+
+    CLI::App app{"Globe Rush: turn the globe, find the place, outlast your rivals.", "globerush"};
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
+        ->option_text("FILE");
+    app.add_option("--frames", options.frames,
+                   "Stop after N frames (default with --headless or --screenshot: 60)")
+        ->option_text("N")
+        ->check(
+            [](const std::string& text) -> std::string {
+                int value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+                    return "N must be a whole number above 0, not \"" + text + "\"";
+                return {};
+            },
+            "N > 0");
+    app.add_flag("--headless", options.headless, "Run without a window or GPU, as fast as the CPU allows");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exit = true;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.exit = true;
+        result.exitCode = error.get_exit_code() != 0 ? error.get_exit_code() : 1;
+        result.output = std::string(error.what()) + "\nRun with --help for more information.";
+        return result;
+    }
+
+    if (options.headless && !options.screenshot.empty()) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--screenshot needs a window: it cannot be combined with --headless";
+        return result;
+    }
+    if ((options.headless || !options.screenshot.empty()) && options.frames == 0)
+        options.frames = kDefaultRunFrames;
+    return result;
+}
+
+}  // namespace gr

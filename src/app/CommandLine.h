@@ -1,0 +1,27 @@
+#pragma once
+
+// The globerush command line, parsed in one place. Parsing never throws: the result says whether to stop
+// and what to print.
+
+#include <string>
+
+namespace gr {
+
+struct CommandLine {
+    std::string screenshot;  // --screenshot FILE: write a PNG of the last frame, then quit
+    int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)
+    bool headless = false;  // --headless: no window, no GPU
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    bool exit = false;  // stop now with exitCode (help was asked for, or the line is wrong)
+    int exitCode = 0;
+    std::string output;  // the help text (for stdout) or the error (for stderr)
+};
+
+inline constexpr int kDefaultRunFrames = 60;  // a run that has to end, without --frames
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace gr

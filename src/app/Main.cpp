@@ -1,0 +1,130 @@
+// globerush: one main() for the native and web builds, plus the headless runner.
+
+#include "app/CommandLine.h"
+#include "app/SmokeScene.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/os/Platform.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderDevice.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace gr {
+namespace {
+
+// A frame longer than this (a stall, a debugger, a hidden tab) advances the game by this much only.
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+
+struct App {
+    CommandLine options;
+    Platform platform;
+    std::unique_ptr<RenderDevice> device;
+    SmokeScene scene;
+    int frame = 0;
+    double lastTime = 0.0;
+    int exitCode = 0;
+
+    bool Start() {
+        if (!platform.Open({SmokeSceneLayout::kWindowWidth, SmokeSceneLayout::kWindowHeight, "Globe Rush"}))
+            return false;
+        device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
+        if (!device->Setup() || !scene.CreateGraphics(*device)) return false;
+        Log::Info("Globe Rush on {0}", Platform::BackendName());
+        lastTime = platform.Time();
+        return true;
+    }
+
+    // One frame; false once the app is done.
+    bool Frame() {
+        platform.PollEvents();
+        for (const InputEvent& event : platform.Input()) {
+#ifndef __EMSCRIPTEN__
+            if (event.type == InputEventType::KeyDown && event.key == Key::Escape) return false;
+#else
+            (void)event;  // a page is left, not quit
+#endif
+        }
+        const double now = platform.Time();
+        // A screenshot run steps a fixed time per frame, so the same command draws the same picture.
+        float deltaTime = options.frames > 0 ? kFixedFrameSeconds : static_cast<float>(now - lastTime);
+        if (deltaTime > kMaxFrameSeconds) deltaTime = kMaxFrameSeconds;
+        lastTime = now;
+        scene.Tick(deltaTime);
+
+        const FramebufferSize size = platform.GetFramebufferSize();
+        scene.Draw(*device, size.width, size.height);
+        ++frame;
+        const bool last = options.frames > 0 && frame >= options.frames;
+        if (last && !options.screenshot.empty()) exitCode = WriteScreenshot() ? 0 : 1;
+        platform.SwapBuffers();
+        return !last;
+    }
+
+    bool WriteScreenshot() {
+        Image image;
+        if (!device->ReadFramebuffer(image)) return false;
+        std::string error;
+        if (!WritePng(image, options.screenshot, &error)) {
+            Log::Error("Screenshot: {0}", error);
+            return false;
+        }
+        Log::Info("Screenshot: {0} ({1}x{2}, frame {3})", options.screenshot, image.width, image.height,
+                  frame);
+        return true;
+    }
+};
+
+// No window and no GPU: the scene ticks at a fixed 1/60 s and draws into the dummy render device.
+int RunHeadless(const CommandLine& options) {
+    RenderDevice device(GraphicsBackend::Dummy);
+    SmokeScene scene;
+    if (!device.Setup() || !scene.CreateGraphics(device)) return 1;
+    FrameStats total;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        scene.Tick(kFixedFrameSeconds);
+        const FrameStats stats =
+            scene.Draw(device, SmokeSceneLayout::kWindowWidth, SmokeSceneLayout::kWindowHeight);
+        total.drawCalls += stats.drawCalls;
+        total.skippedDraws += stats.skippedDraws;
+    }
+    std::printf("headless: %d frames, %s s of game time, globe turned %s degrees, %d draws, %d skipped\n",
+                Time::frameCount(), Format("{0}", Time::time()).c_str(),
+                Format("{0}", scene.SpinDegrees()).c_str(), total.drawCalls, total.skippedDraws);
+    return total.skippedDraws == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace gr
+
+int main(int argc, char** argv) {
+    const gr::CommandLineResult parsed = gr::ParseCommandLine(argc, argv);
+    if (parsed.exit) {
+        std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.output.c_str());
+        return parsed.exitCode;
+    }
+    if (parsed.options.headless) return gr::RunHeadless(parsed.options);
+
+    // On the web the main loop outlives main()'s stack, so the app lives on the heap and is never freed
+    // there; natively it is freed when the loop ends.
+    auto* app = new gr::App();
+    app->options = parsed.options;
+    if (!app->Start()) {
+        delete app;
+        return 1;
+    }
+    app->platform.RunLoop([app] { return app->Frame(); });
+#ifndef __EMSCRIPTEN__
+    int exitCode = app->exitCode;
+    if (!app->options.screenshot.empty() && app->frame < app->options.frames) {
+        gr::Log::Error("Screenshot: the window closed after {0} of {1} frames", app->frame,
+                       app->options.frames);
+        exitCode = 1;
+    }
+    delete app;
+    return exitCode;
+#endif
+}

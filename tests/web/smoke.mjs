@@ -1,0 +1,178 @@
+// Loads the web build in headless Chromium and looks at what it shows.
+//
+//   node tests/web/smoke.mjs --root build-web/src/app --checker build/tests/visual/gr_globe_shot_check \
+//        [--out web-smoke.png] [--frames 30]
+//
+// Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
+// waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, one tap is one
+// touch and no mouse click, the picture is right (the native screenshot checker judges it), and the page
+// logged no error.
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, arg, i, all) => {
+    if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1]]);
+    return pairs;
+  }, []),
+);
+const root = path.resolve(args.root ?? 'build-web/src/app');
+const checker = args.checker;
+const out = path.resolve(args.out ?? 'web-smoke.png');
+const framesWanted = Number(args.frames ?? 30);
+const viewport = { width: 540, height: 960 };
+const pixelRatio = 2;
+
+const results = [];
+function check(name, ok, detail = '') {
+  results.push({ name, ok });
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+function finish() {
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`web_smoke: ${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+function stop(message) {
+  console.error(`web_smoke: ${message}`);
+  process.exit(1);
+}
+
+for (const file of ['index.html', 'globerush.js', 'globerush.wasm']) {
+  if (!fs.existsSync(path.join(root, file))) {
+    stop(`${path.join(root, file)} is missing. Build the web version first (./test does it, or:` +
+      ` NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web && cmake --build build-web).`);
+  }
+}
+if (!checker || !fs.existsSync(checker)) stop(`the screenshot checker (--checker) is missing: ${checker}`);
+
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  stop('playwright-core is not installed: run `PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci` at the repository root.');
+}
+
+function findBrowser() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+const executablePath = findBrowser();
+if (!executablePath) stop('no chromium on PATH (set CHROMIUM to the browser to use)');
+
+// A tiny static server: the build folder only, with the types browsers insist on (wasm streaming).
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+const server = http.createServer((request, response) => {
+  const urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  const file = path.resolve(root, '.' + (urlPath === '/' ? '/index.html' : urlPath));
+  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404).end('not found');
+    return;
+  }
+  response.writeHead(200, {
+    'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+    'Cache-Control': 'no-store',
+  });
+  fs.createReadStream(file).pipe(response);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+  ],
+});
+const problems = [];
+try {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio, hasTouch: true });
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()} for ${response.url()}`);
+  });
+
+  await page.goto(url);
+  try {
+    // Stop waiting as soon as the page shows an error.
+    await page.waitForFunction(
+      (n) => (window.Module && window.Module.frameCount >= n) ||
+        document.getElementById('status')?.className === 'error',
+      framesWanted, { timeout: 90000 });
+    const frames = await page.evaluate(() => window.Module.frameCount);
+    if (frames < framesWanted) throw new Error('stopped');
+    check(`draws ${framesWanted} frames`, true);
+  } catch {
+    const frames = await page.evaluate(() => window.Module && window.Module.frameCount);
+    const status = await page.evaluate(() => document.getElementById('status')?.textContent);
+    check(`draws ${framesWanted} frames`, false, `frame count ${frames}, status "${status}"`);
+    for (const problem of problems) console.log(`  ${problem}`);
+    finish();
+  }
+
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height };
+  });
+  check('the canvas has the CSS size times the pixel ratio',
+    canvas.width === viewport.width * pixelRatio && canvas.height === viewport.height * pixelRatio,
+    `${canvas.width}x${canvas.height}`);
+
+  const statusShown = await page.evaluate(() => {
+    const s = document.getElementById('status');
+    return s && getComputedStyle(s).display !== 'none' ? s.textContent : '';
+  });
+  check('the loading line is gone', statusShown === '', statusShown);
+
+  const shot = await page.locator('#canvas').screenshot({ path: out });
+  check('canvas screenshot taken', shot.length > 0, out);
+  const judged = spawnSync(checker, [out], { encoding: 'utf8' });
+  process.stdout.write(judged.stdout ?? '');
+  process.stderr.write(judged.stderr ?? '');
+  check('the picture shows the globe in the sky', judged.status === 0);
+
+  // Emscripten's GLFW makes a tap into a mouse click, and the browser adds its own: a tap must stay a tap.
+  await page.touchscreen.tap(viewport.width / 2, viewport.height / 3);
+  await page.waitForFunction(() => window.Module.inputEventCounts?.touchEnd >= 1, null, { timeout: 10000 })
+    .catch(() => {});
+  const after = await page.evaluate(() => window.Module.frameCount);
+  await page.waitForFunction((n) => window.Module.frameCount >= n + 5, after, { timeout: 10000 });
+  const counts = await page.evaluate(() => window.Module.inputEventCounts ?? {});
+  check('one tap is one touch begin and one touch end, with no mouse click',
+    counts.touchBegin === 1 && counts.touchEnd === 1 && !counts.mouseDown && !counts.mouseUp,
+    JSON.stringify(counts));
+
+  check('no error on the page', problems.length === 0, problems.join(' | '));
+} finally {
+  await browser.close();
+  server.close();
+}
+finish();
