@@ -97,18 +97,20 @@ bool ParseDecimal(std::string_view field, double& value) {
 
 // Fills city from one record, or returns why it cannot.
 std::string ParseRecord(std::string_view record, City& city) {
+    // One pass over the bytes: the fields are short, a call per separator would cost more.
     std::string_view fields[CityCatalog::kFieldCount];
     int count = 0;
-    size_t start = 0;
-    while (true) {
-        const size_t sep = record.find('$', start);
-        const std::string_view field =
-            record.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
-        if (count < CityCatalog::kFieldCount) fields[count] = field;
+    const char* fieldStart = record.data();
+    const char* const end = record.data() + record.size();
+    for (const char* p = record.data(); p != end; ++p) {
+        if (*p != '$') continue;
+        if (count < CityCatalog::kFieldCount)
+            fields[count] = {fieldStart, static_cast<size_t>(p - fieldStart)};
         ++count;
-        if (sep == std::string_view::npos) break;
-        start = sep + 1;
+        fieldStart = p + 1;
     }
+    if (count < CityCatalog::kFieldCount) fields[count] = {fieldStart, static_cast<size_t>(end - fieldStart)};
+    ++count;
     if (count != CityCatalog::kFieldCount) {
         return "expected " + std::to_string(CityCatalog::kFieldCount) + " fields, found " +
                std::to_string(count);
@@ -152,11 +154,10 @@ CityCatalog CityCatalog::Parse(std::string_view text) {
         const std::string_view record = text.substr(start, last ? std::string_view::npos : sep - start);
         if (last && Trim(record).empty()) break;  // nothing after the final separator
 
-        City city;
-        std::string reason = ParseRecord(record, city);
-        if (reason.empty()) {
-            catalog.cities.push_back(std::move(city));
-        } else {
+        // Built in place; taken back when the record does not parse.
+        std::string reason = ParseRecord(record, catalog.cities.emplace_back());
+        if (!reason.empty()) {
+            catalog.cities.pop_back();
             catalog.skipped.push_back({index, std::move(reason)});
         }
         if (last) break;
