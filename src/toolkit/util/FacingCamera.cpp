@@ -1,0 +1,12 @@
+#include "toolkit/util/FacingCamera.h"
+
+#include "platform/engine/Transform.h"
+#include "toolkit/util/Camera.h"
+
+namespace gr {
+
+void FacingCamera::Update() {
+    if (Camera* cam = Camera::main()) transform()->SetRotation(cam->transform()->rotation());
+}
+
+}  // namespace gr
