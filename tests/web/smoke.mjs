@@ -170,6 +170,16 @@ try {
     counts.touchBegin === 1 && counts.touchEnd === 1 && !counts.mouseDown && !counts.mouseUp,
     JSON.stringify(counts));
 
+  // A landscape window: the canvas becomes a 9:16 column of the full height, resized by the page's resize
+  // event, still honouring the pixel ratio.
+  await page.setViewportSize({ width: 1280, height: 720 });
+  const resized = await page.waitForFunction(() => {
+    const c = document.getElementById('canvas');
+    return c.height === 1440 ? { width: c.width, height: c.height } : null;
+  }, null, { timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => null);
+  check('a landscape page gets a portrait canvas of its full height', resized?.width === 810,
+    JSON.stringify(resized));
+
   check('no error on the page', problems.length === 0, problems.join(' | '));
 } finally {
   await browser.close();
