@@ -91,9 +91,9 @@ int RunHeadless(const CommandLine& options) {
         total.drawCalls += stats.drawCalls;
         total.skippedDraws += stats.skippedDraws;
     }
-    std::printf("headless: %d frames, %s s of game time, globe turned %s degrees, %d draws, %d skipped\n",
-                Time::frameCount(), Format("{0}", Time::time()).c_str(),
-                Format("{0}", scene.SpinDegrees()).c_str(), total.drawCalls, total.skippedDraws);
+    std::printf("headless: %d frames, %.3f s of game time, globe turned %.1f degrees, %d draws, %d skipped\n",
+                Time::frameCount(), static_cast<double>(Time::time()),
+                static_cast<double>(scene.SpinDegrees()), total.drawCalls, total.skippedDraws);
     return total.skippedDraws == 0 ? 0 : 1;
 }
 
