@@ -16,6 +16,7 @@ std::string& OverrideDir() {
     return dir;
 }
 
+#if !defined(__EMSCRIPTEN__)  // the web build's data is always at /data
 bool HasCoreFile(const fs::path& dir) {
     std::error_code ec;
     return fs::is_regular_file(dir / "core.json", ec);
@@ -29,6 +30,7 @@ std::string SearchUpFrom(fs::path start) {
     }
     return {};
 }
+#endif
 
 std::string FindDataDir() {
 #if defined(__EMSCRIPTEN__)
