@@ -16,6 +16,7 @@
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
+#include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/Camera.h"
 
 namespace gr {
@@ -258,7 +259,7 @@ TEST_F(PoolingTest, ClearDestroysEveryInstanceQuietly) {
     Ref<GameObject> used(PoolsManager::InstantiatePrefab("Fx", world, {}, {}, true));
     Ref<GameObject> other(PoolsManager::InstantiatePrefab("Fx", world, {}, {}, true));
     PoolsManager::ReleaseObject(other.Get());
-    manager->Clear();
+    ApplicationEvents::onApplicationQuit.Invoke();  // the application quitting clears the pools
     scene.FlushDestroyed();
     EXPECT_FALSE(used);
     EXPECT_FALSE(other);

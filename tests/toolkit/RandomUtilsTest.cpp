@@ -180,6 +180,17 @@ TEST(RandomExtensions, ListPicks) {
     for (const std::string& name : names) EXPECT_NEAR(seen[name], 1000, 150);
 }
 
+TEST(RandomExtensions, EmptyListIsRefusedWithoutReadingPastTheEnd) {
+    LogCapture capture;
+    Random random(15u);
+    const std::vector<std::string> none;
+    EXPECT_EQ(RandomExtensions::ListIndex(random, none), -1);
+    EXPECT_EQ(RandomExtensions::ListIndex(random, 0), -1);
+    EXPECT_EQ(RandomExtensions::ListElem(random, none), "");
+    EXPECT_EQ(random, Random(15u));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3);
+}
+
 TEST(RandomExtensions, BoolIsHalfOfNextDouble) {
     Random random(13u), mirror(13u);
     int trues = 0;

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "toolkit/util/ApplicationEvents.h"
 
 namespace gr {
 
@@ -26,6 +27,9 @@ PoolsManager::PoolsManager(Transform* poolsContainer, std::vector<PreloadPrefab>
     : poolsContainer(poolsContainer), preloadPrefabs(std::move(preloadPrefabs)) {}
 
 void PoolsManager::OnCreate() {
+    // Only the registered manager owns the pools the class operations use.
+    if (Instance() == this)
+        applicationQuit = ApplicationEvents::onApplicationQuit.Subscribe([this] { Clear(); });
     pools.clear();
     // Copied: GrowPool never edits the list, but a preload entry must not be read through a moving vector.
     const std::vector<PreloadPrefab> preload = preloadPrefabs;

@@ -25,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -102,7 +103,7 @@ public:
     // Whether the template's root carries a PooledObject (learned once per template and kept).
     bool IsPooledTemplate(std::string_view prefab);
 
-    // To be called when the application quits.
+    // Also run on ApplicationEvents::onApplicationQuit.
     void OnApplicationQuit() { Clear(); }
 
 protected:
@@ -117,6 +118,7 @@ private:
     Transform* Container() const;
 
     std::map<int, bool> pooledTemplates;  // template id -> carries the marker
+    Subscription applicationQuit;
 };
 
 }  // namespace gr

@@ -23,6 +23,10 @@ float RandomExtensions::MinMax(Random& random, float min, float max) {
 }
 
 int RandomExtensions::ListIndex(Random& random, int listCount) {
+    if (listCount <= 0) {
+        Log::Error("Random pick from an empty list");
+        return -1;
+    }
     return MinMax(random, 0, listCount - 1);
 }
 

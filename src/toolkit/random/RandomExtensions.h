@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 
 #include "platform/engine/Random.h"
 #include "toolkit/random/RandomState.h"
@@ -20,16 +21,23 @@ public:
     // min + (max - min) * NextDouble(), in double precision.
     static float MinMax(Random& random, float min, float max);
 
-    // 0 ... listCount - 1. An empty list is the caller's error (the range is then 0 ... -1).
+    // 0 ... listCount - 1. An empty list is the caller's error: logged, -1, no number consumed.
     static int ListIndex(Random& random, int listCount);
     template <typename Collection>
     static int ListIndex(Random& random, const Collection& collection) {
         return ListIndex(random, static_cast<int>(std::size(collection)));
     }
-    // The entry at ListIndex(random, list); the list must not be empty.
+    // The entry at ListIndex(random, list). On an empty list (the caller's error, logged) a default value
+    // rather than a read past the end.
     template <typename List>
     static const auto& ListElem(Random& random, const List& list) {
-        return *std::next(std::begin(list), ListIndex(random, list));
+        using Value = std::remove_cvref_t<decltype(*std::begin(list))>;
+        const int index = ListIndex(random, list);
+        if (index < 0) {
+            static const Value none{};
+            return none;
+        }
+        return *std::next(std::begin(list), index);
     }
 
     static bool Bool(Random& random);
