@@ -4,9 +4,9 @@
 //        [--out web-smoke.png] [--frames 30]
 //
 // Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
-// waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, one tap is one
-// touch and no mouse click, the picture is right (the native screenshot checker judges it), and the page
-// logged no error.
+// waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, the picture is
+// right (the native screenshot checker judges it), one tap is one touch and no mouse click, a click and a key
+// press arrive once each, a landscape page gets a portrait canvas, and the page logged no error.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -169,6 +169,18 @@ try {
   check('one tap is one touch begin and one touch end, with no mouse click',
     counts.touchBegin === 1 && counts.touchEnd === 1 && !counts.mouseDown && !counts.mouseUp,
     JSON.stringify(counts));
+
+  // The mouse and keys come through Emscripten's GLFW.
+  await page.mouse.click(viewport.width / 2, viewport.height / 2);
+  const clicks = await page.waitForFunction(() => window.Module.inputEventCounts?.mouseUp && window.Module.inputEventCounts,
+    null, { timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => ({}));
+  check('a click is one mouse down and one mouse up', clicks.mouseDown === 1 && clicks.mouseUp === 1,
+    JSON.stringify(clicks));
+
+  await page.keyboard.press('KeyA');
+  const keys = await page.waitForFunction(() => window.Module.inputEventCounts?.keyDown, null, { timeout: 10000 })
+    .then((handle) => handle.jsonValue()).catch(() => 0);
+  check('a key press reaches the game once', keys === 1, `key downs: ${keys}`);
 
   // A landscape window: the canvas becomes a 9:16 column of the full height, resized by the page's resize
   // event, still honouring the pixel ratio.
