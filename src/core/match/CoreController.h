@@ -1,0 +1,249 @@
+#pragma once
+
+// CoreController: runs every match, one after the other, on a seven-state machine.
+//
+//   controller->def = definitions;  controller->cam = ...;  (see MatchScene.h, which wires it all)
+//   controller->Setup();            // once: states' services, currencies, seeds, listeners
+//   controller->Warmup(levelIdx);   // GS_WARMUP: the level is generated and put on the globe
+//   controller->PreStart();         // GS_PRE_START, then GS_STARTED by itself
+//   ... the player validates (ValidatePlayerPos), rounds end by themselves ...
+//   // GS_WON or GS_GAME_OVER: the caller warms the next match up (or Revive() after a game over)
+//
+// Events, in the order a match raises them: onWarmup, onGameStarted, then per round onRoundStart,
+// onPlayerValidatePosition, onRoundCompleted, onOpponentEliminated, onSectionChanged; on the last round
+// onFinalBattleStart; at the end onGameWon or onGameOver, and onRevive after a revive. The other events
+// below (validations, confirmations, flags, eliminations, battle deaths, pickups) report the match's inner
+// steps for the event log and the tests.
+//
+// Multi-step behaviours (end of round, final battle, the full-screen ad wait) are routines of this
+// component; a warm-up stops them all, so nothing of a match runs on into the next.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/CoreBehaviour.h"
+#include "core/CoreDef.h"
+#include "core/match/CoreCurrenciesController.h"
+#include "core/match/LevelGenerator.h"
+#include "core/match/MatchRecords.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "toolkit/fsm/FiniteStateMachine.h"
+#include "toolkit/fsm/GameStateType.h"
+
+namespace gr {
+
+class AI;
+class ArmyCharac;
+class CamController;
+class Earth;
+class Flag;
+class GeoTargetMarker;
+class IInputsListener;
+class Opponent;
+class Pickup;
+class Player;
+class PowerUpController;
+class RankingController;
+class TapGameController;
+class Transform;
+struct PlayerSkinDef;
+enum class PickupType;
+
+// Services outside the match that it calls at fixed moments. Each is optional; an unset one is skipped,
+// except the interstitial, which then completes at once (as the publisher does when no ad is available).
+struct MatchHooks {
+    // Show an interstitial; onDone must be called exactly once, whatever happens.
+    std::function<void(std::function<void()> onDone)> showInterstitial;
+    // The player validated a position (a game played, for the ads' pacing).
+    std::function<void()> onGamePlayed;
+    // The ambiance of a level (index truncated to 32 bits).
+    std::function<void(int levelIdx, bool onFire, bool forceReload)> setAmbianceLevel;
+};
+
+class CoreController : public CoreBehaviour {
+public:
+    CoreController();
+    ~CoreController() override;
+
+    // ---- Scene references (set before Setup) ------------------------------------------------------------
+    std::vector<const CategoryDef*> unlockedCategories;
+    std::shared_ptr<const gr::CoreDef> def;
+    Ref<TapGameController> finalBattleTapGame;
+    Ref<CamController> cam;
+    Ref<RankingController> rankingController;
+    Ref<PowerUpController> powerUpController;
+    Ref<Transform> dynamicCont;
+    MatchHooks hooks;
+
+    // ---- Events -------------------------------------------------------------------------------------------
+    Event<> onWarmup;
+    Event<> onGameStarted;
+    Event<> onGameWon;
+    Event<> onGameOver;
+    Event<> onRevive;
+    Event<> onRoundCompleted;
+    Event<> onSectionChanged;
+    Event<> onRoundStart;
+    Event<> onPlayerValidatePosition;
+    Event<> onFinalBattleStart;
+    Event<const std::vector<Opponent*>&> onOpponentEliminated;
+
+    // Inner steps.
+    Event<Opponent&, const DistanceStep*> onOpponentValidated;  // after Opponent::ValidatePosition
+    Event<Opponent&> onOpponentUnvalidated;                     // an AI knocked away withdrew
+    Event<Opponent&> onOpponentConfirmed;                       // after Opponent::ConfirmPosition
+    Event<Opponent&> onFlagPlanted;
+    Event<Opponent&, bool> onOpponentEliminating;  // the contestant, pending (the player kept on the globe)
+    Event<int, int> onBattleKill;                  // army (0 = the player's, 1 = the rival's), soldiers left
+    Event<Pickup&, glm::vec2> onPickupAdded;       // the pickup and its coordinate
+    Event<Pickup&> onPickupCaught;
+
+    // ---- Match state --------------------------------------------------------------------------------------
+    int CurrentRoundIndex = 0;
+    std::int64_t CurrentLevelIdx = 0;
+    Ref<Player> CurrentPlayer;
+    Ref<Earth> CurrentEarth;
+    Ref<GeoTargetMarker> CurrentTarget;
+    const LevelDef* CurrentLevelDef = nullptr;
+    const CategoryDef* CurrentCategoryDef = nullptr;
+    const CategoryDef* ForcedCategory = nullptr;
+    bool RandomizedCategory = false;
+    bool CurrentCategoryWasForced = false;
+    // Still in the match, the player first (while alive).
+    std::vector<Ref<Opponent>> Opponents;
+    std::vector<Ref<AI>> Ais;
+    Ref<Opponent> PlayerOpponent;
+    CoreCurrenciesController currenciesController;
+    Random random;
+    Random nonDeterministicRandom;
+    int currentSeed = 0;
+    TargetList debugForceTargets;
+    TargetList currentLevelTargets;
+    TargetSet seenTargets;
+
+    FiniteStateMachine<GameStateType> GameStateMachine;
+    GameStateType GS_WARMUP;
+    GameStateType GS_PRE_START;
+    GameStateType GS_STARTED;
+    GameStateType GS_ROUND_ENDING;
+    GameStateType GS_SECTION_TRANSTION;
+    GameStateType GS_WON;
+    GameStateType GS_GAME_OVER;
+
+    const PlayerSkinDef* playerSkinDef = nullptr;
+    std::vector<const PlayerSkinDef*> allSkins;
+    bool fsShownThisgame = false;
+    std::vector<Ref<Flag>> flags;
+    bool ReviveDone = false;
+
+    // ---- Set-up -------------------------------------------------------------------------------------------
+    // Once, after the references are set: currencies, the first seed, power-up and tap listeners.
+    void Setup();
+
+    // ---- Entry points -------------------------------------------------------------------------------------
+    void Warmup(std::int64_t levelIdx);
+    void PreStart();
+    void Go();
+    void Restart();
+    void SetPlayerSkin(const PlayerSkinDef* skin);
+    void ForceCategory(const CategoryDef* cat);
+    void RandomizeCategory();
+    void ValidatePlayerPos();
+    void NextRound();
+    bool CanRevive() const;
+    void Revive();
+    void WinCurrencies();
+    void WinCurrenciesRaw(std::int32_t value);
+    IInputsListener* GetCurrentInputsListener() const;
+    void DebugEndRound();
+    void DebugEndGame();
+    void DebugWinRound();
+
+    void Win();
+    void GameOver();
+
+    // ---- Properties ---------------------------------------------------------------------------------------
+    int RoundsCount() const { return static_cast<int>(currentLevelTargets.size()); }
+    bool LastRound() const;
+    const EndRoundDef& GetEndRoundDef() const;
+    bool IsState(const GameStateType& state) const { return GameStateMachine.CurrentState() == &state; }
+    // The player's contestant when it is still in Opponents.
+    bool PlayerInMatch() const;
+
+    // ---- Level generation ---------------------------------------------------------------------------------
+    void GenerateLevel();
+    const CategoryDef* GetRandomCategory();
+
+    // ---- Match setup --------------------------------------------------------------------------------------
+    void Cleanup();
+    void SetupAmbiance();
+    void CreateEarth();
+    void CreateOpponents();
+    Opponent* CreateOpponent(const OpponentDef& opponentDef, const std::string& name);
+    void CreatePlayer();
+    void CreateTarget();
+    void CreateCurrentRound();
+    GeoTargetDefPtr GetNextTarget() const;
+
+    // ---- Validation and round resolution ------------------------------------------------------------------
+    void ValidatePosition(Opponent& op);
+    void EndRound();
+    std::vector<Opponent*> GetEliminatedFarest() const;
+    Routine EndRoundRoutine(std::vector<Ref<Opponent>> toEliminates, float eliminationDist, bool lastRound);
+    Routine WaitFSRountine();
+    GeoTargetMarker* ShowArrowToTarget(const std::string& arrowTemplate, GeoTargetMarker* from,
+                                       Opponent* fromCharac, glm::vec2 coord,
+                                       std::function<void(GeoTargetMarker*)> onReach);
+    GeoTargetMarker* PlaceTargetZone(const std::string& zoneTemplate, float eliminationDist);
+    static void SetDeathCircle(float dist, GeoTargetMarker& zone);
+    void EliminateOpponent(Opponent& toEliminate);
+    void Plantflag(Opponent& op);
+    void CheckWinOrLose();
+
+    // ---- Pickups and power-ups ----------------------------------------------------------------------------
+    void AddPickups(bool levelStart);
+    void OnCatchPickup(Pickup& pickup);
+    void OnPowerStart(PickupType type);
+    void OnPowerEnd(PickupType type);
+    void ApplyPowerUp(PickupType type);
+
+    // ---- Final battle -------------------------------------------------------------------------------------
+    Routine FinalBattleRoutine(float maxDist);
+    Routine SoldierBattleRoutine(Ref<ArmyCharac> cA, glm::vec3 target, std::function<void()> onDone,
+                                 float degreeToReach);
+    void KillInBattle(std::vector<CharacterAttacker>& allyAttackers, Opponent& enemyOpponent,
+                      std::vector<CharacterAttacker>& enemyAttackers);
+    void OnFinalBattleTap(glm::vec2 tapPos);
+
+    void Update() override;
+
+private:
+    void BuildStates();
+    void EnterWarmup();
+    void UpdatePreStart();
+    void EnterGame();
+    void GameUpdate();
+    void EnterSectionTransition();
+    void UpdateSectionTransition();
+    void EnterWon();
+    void EnterGameOver();
+    void Vibrate(int strength) const;  // 0 small, 1 medium, 2 big
+    bool FeatureActive(std::string_view id) const;
+    void RemoveFromMatch(Opponent& op);
+
+    bool setupDone = false;
+    Subscription powerStartSub;
+    Subscription powerEndSub;
+    Subscription tapSub;
+    std::vector<Subscription> matchSubs;  // listeners of this match's objects, dropped at cleanup
+};
+
+}  // namespace gr
