@@ -1,0 +1,118 @@
+#pragma once
+
+// The figure standing on a marker: walks (its speed is measured in the globe's frame, so turning the globe
+// under a floating marker makes it walk), faces where it goes, grows on fire or in the menu, catches
+// pickups and knocks rivals away on contact.
+//
+// Animator parameters: float "Speed", float "SpeedRatio", bool "Validated", trigger "Win",
+// trigger "Eject", bool "IsAttacking".
+//
+// The template puts it on the object that carries the character's SphereCollider: touching another
+// character while ejectOther is set calls that character's Eject(this).
+
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "actors/contestants/PlayerSkinDef.h"
+#include "core/CoreBehaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace gr {
+
+class Animator;
+class Earth;
+class GameObject;
+class GeoTargetMarker;
+class ParticlesWorldLocal;
+class PickupCatcher;
+class Radar;
+
+// A material as the character hands it to its renderers: a name and a tint.
+struct CharacterMaterial {
+    std::string name;
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+class Character : public CoreBehaviour {
+public:
+    // ---- Authored ---------------------------------------------------------------------------------------
+    Ref<Animator> animator;  // found on the object or below it when left empty
+    float maxSpeedForAnim = 1.0f;
+    CharacterMaterial referenceMaterial;
+    Ref<GameObject> youArrow;
+    Ref<GameObject> autoValidationCont;
+    Ref<PickupCatcher> pickupCatcher;
+    Ref<Radar> radar;
+    float defaultScale = 1.0f;
+    float fireScale = 1.3f;
+    float giantScale = 2.0f;
+    float scaleSpeed = 2.0f;  // scale units per second
+    Ref<ParticlesWorldLocal> fireParticles;
+
+    bool ejectOther = false;
+    bool canBeEjected = true;
+
+    // ---- Look (read by the renderer) --------------------------------------------------------------------
+    // The one coloured material every renderer of the figure uses, and the skinned mesh with its material.
+    CharacterMaterial rendererMaterial;
+    std::string skinnedMesh;
+    CharacterMaterial skinnedMeshMaterial;
+    // Where the auto-validation gauge is heading (the gauge widget eases toward it).
+    float autoValidationGaugeTarget = 0.0f;
+
+    // ---- State ------------------------------------------------------------------------------------------
+    Ref<GeoTargetMarker> GeoMarker;
+    Ref<Earth> earth;
+    glm::quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};  // world
+    glm::vec3 lastRelativePos{0.0f};               // globe frame
+    glm::vec3 lastRelativeDir{0.0f, 1.0f, 0.0f};   // globe frame
+    glm::vec3 lastPos{0.0f};                       // globe frame
+    float SmoothedSpeed = 0.0f;
+    float smoothedSpeedVelocity = 0.0f;
+    bool InMenu = false;
+
+    // Raised on the knocked character, with the character that hit it.
+    Event<Character*> onEject;
+
+    bool OnFire() const { return onFire; }
+    // Also starts or stops fireParticles.
+    void SetOnFire(bool value);
+
+    void Setup(GeoTargetMarker* marker, Earth* earth, const OpponentDef& def, bool follower);
+    void ResetDir(float angle = 90.0f);
+    void ShowArrow();
+    void HideArrow();
+    void SetValidated(bool validated);
+    void Win();
+    void SetAttacking(bool attacking);
+    void UpdateValidationGauge(float ratio);
+    void UpdateScale(bool instant);
+    void SetSkin(const PlayerSkinDef& skin);
+    // Trigger "Eject", raise onEject(hitter), vibrate SMALL (MEDIUM when this character is on fire).
+    void Eject(Character* hitter);
+
+    // The outward direction at the character's spot: minus the +Z axis of its parent (world).
+    glm::vec3 OutwardDirection() const;
+    // Position in the globe's frame (world position without a globe).
+    glm::vec3 PositionInGlobeFrame() const;
+
+    // One frame of walking with frame time dt.
+    void Step(float dt);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(Collider& other) override;
+
+private:
+    void Touch(Collider& other);
+
+    bool onFire = false;
+};
+
+}  // namespace gr

@@ -1,0 +1,43 @@
+#pragma once
+
+// The match controller's pickup hooks: scattering pickups at a round's preparation, the player catching
+// one, and the effect of a power-up starting or ending on the player. CoreController's AddPickups,
+// OnCatchPickup, ApplyPowerUp and OnPowerEnd forward here.
+
+#include <functional>
+#include <vector>
+
+#include "actors/pickups/PickupType.h"
+#include "core/ABFeatures.h"
+#include "core/CoreDef.h"
+
+namespace gr {
+
+class Earth;
+class GeoTargetMarker;
+class Opponent;
+class Pickup;
+class PowerUpController;
+class Random;
+class Transform;
+
+class MatchPickups {
+public:
+    // For each CoreDef pickup in order, addPerLevel (levelStart) or addPerRound times: under
+    // "Rewarded_Video_Power_Up" one draw u in [0, 1) skips it when chanceToSpawnForABTestRVButtonPowerUp < u;
+    // then a marker from its template under container, at (whole latitude -90..90, whole longitude
+    // -180..180) drawn in that order from random, pinned to earth. Returns the markers made.
+    static std::vector<GeoTargetMarker*> AddPickups(const CoreDef& def, Random& random, bool levelStart,
+                                                    Transform* container, Earth* earth,
+                                                    const IABFeatureSource& features);
+
+    // Fire and radar start (or restart) their power-up; a coin pays qty through winCurrency(count, from).
+    static void OnCatchPickup(Pickup& pickup, PowerUpController& powerUps,
+                              const std::function<void(int count, Transform* from)>& winCurrency);
+
+    // PT_FIRE: the player's character burns (or stops); PT_RADAR: the player's radar shows (or not).
+    static void ApplyPowerUp(PickupType type, Opponent* player);
+    static void OnPowerEnd(PickupType type, Opponent* player);
+};
+
+}  // namespace gr
