@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Preferences.h"
@@ -107,10 +109,14 @@ TEST(PersistentFolderDefault, FollowsXdgDataHome) {
     PersistentFolder::SetPath("");
     const std::string path = PersistentFolder::Path();
     EXPECT_EQ(fs::path(path).filename(), "globerush");
+#if defined(__EMSCRIPTEN__)
+    EXPECT_EQ(path, "/persistent/globerush");
+#else
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(xdg));
     else if (const char* home = std::getenv("HOME"))
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(home) / ".local" / "share");
+#endif
 }
 
 TEST_F(TempFolder, ResourcesReadFromTheDataFolder) {
@@ -130,6 +136,7 @@ TEST_F(TempFolder, ResourcesReadFromTheDataFolder) {
     EXPECT_FALSE(Resources::ReadText((dir / "secret.txt").string()));
 }
 
+#if !defined(__EMSCRIPTEN__)  // the web build reads the preloaded "/data"
 TEST(ResourcesSearch, FindsTheRepositoryDataFolder) {
     // The tests run from the repository (or beside a build that has it): the folder found holds core.json.
     Resources::SetDataDir("");
@@ -137,6 +144,7 @@ TEST(ResourcesSearch, FindsTheRepositoryDataFolder) {
     EXPECT_TRUE(Resources::Exists("core.json"));
     EXPECT_EQ(fs::path(Resources::DataDir()).filename(), "data");
 }
+#endif
 
 }  // namespace
 }  // namespace gr

@@ -303,6 +303,65 @@ TEST_F(Lifecycle, DeltaTimeInsideFixedUpdateIsTheFixedStep) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
 }
 
+// Code that destroys its own object in a callback may finish the callback: the memory outlives the call.
+class SelfDestroyer : public Component {
+public:
+    explicit SelfDestroyer(bool inAwake) : inAwake(inAwake) {}
+    void Awake() override {
+        if (!inAwake) return;
+        Object::DestroyImmediate(gameObject());
+        touched = 1;  // after the object is gone (ASan checks this)
+    }
+    void Update() override {
+        Object::DestroyImmediate(gameObject());
+        touched = 2;
+        name();
+    }
+    bool inAwake;
+    int touched = 0;
+};
+
+TEST_F(Lifecycle, DestroyImmediateOfItselfInsideACallbackIsSafe) {
+    GameObject* a = scene.CreateObject("A");
+    EXPECT_EQ(a->AddComponent<SelfDestroyer>(true), nullptr);  // did not survive its Awake
+    EXPECT_EQ(scene.ObjectCount(), 0);
+
+    GameObject* b = scene.CreateObject("B");
+    Ref<SelfDestroyer> rb = b->AddComponent<SelfDestroyer>(false);
+    AddProbe(b, "b");
+    scene.Tick(kFrame);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+    // b's probe never updated: its object was gone before its turn.
+    EXPECT_EQ(Take(), (Journal{"b:Awake", "b:OnEnable", "b:Start", "b:OnDisable", "b:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ComponentDestroyedBeforeItsStartNeverStarts) {
+    GameObject* go = scene.CreateObject("A");
+    Probe* first = AddProbe(go, "first");
+    Probe* second = AddProbe(go, "second");
+    first->onUpdate = [] {};
+    Object::DestroyImmediate(second);
+    scene.Tick(kFrame);
+    EXPECT_EQ(Take(), (Journal{"first:Awake", "first:OnEnable", "second:Awake", "second:OnEnable",
+                               "second:OnDisable", "second:OnDestroy", "first:Start"}));
+}
+
+TEST(SceneCurrent, LatestLiveSceneUnlessSet) {
+    EXPECT_EQ(Scene::Current(), nullptr);
+    {
+        Scene a;
+        EXPECT_EQ(Scene::Current(), &a);
+        {
+            Scene b;
+            EXPECT_EQ(Scene::Current(), &b);
+            Scene::SetCurrent(&a);
+        }
+        EXPECT_EQ(Scene::Current(), &a);
+    }
+    EXPECT_EQ(Scene::Current(), nullptr);
+}
+
 TEST(TimeClock, AdvanceAndReset) {
     Time::Reset();
     Time::SetTimeScale(2.0f);

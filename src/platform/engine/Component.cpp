@@ -34,7 +34,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Warning(this, "Routine not started: {0} is not active", name());
         return {};
     }
-    return owner->scene()->routines->Start(std::move(routine), this);
+    Scene& scene = *owner->scene();
+    Scene::CallbackScope scope(scene);
+    return scene.routines->Start(std::move(routine), this);
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {

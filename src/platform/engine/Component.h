@@ -98,7 +98,8 @@ private:
     bool destroyed = false;  // OnDestroy sent
     bool isTransform = false;
     bool isCollider = false;
-    int behaviourIndex = -1;  // slot in the scene's update list
+    int behaviourIndex = -1;     // slot in the scene's update list
+    int pendingStartIndex = -1;  // slot in the scene's list of Starts to run
     int routineCount = 0;
 };
 

@@ -15,13 +15,15 @@ void GameObject::SetActive(bool active) {
     ownerScene->RefreshTree(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+bool GameObject::Attach(std::unique_ptr<Component> component) {
+    Scene::CallbackScope scope(*ownerScene);  // keeps `added` in memory for the check below
     Component& added = *component;
     added.owner = this;
     added.isCollider = dynamic_cast<SphereCollider*>(&added) != nullptr;
     components.push_back(std::move(component));
     ownerScene->RegisterComponent(added);
     ownerScene->RefreshComponent(added);
+    return !added.dying;
 }
 
 std::vector<Component*> GameObject::AllComponents() const {

@@ -48,14 +48,15 @@ public:
     void SetActive(bool active);
     bool IsDestroyPending() const override { return destroyPending; }
 
+    // The new component, already awake on an active object; null if it was destroyed during its own Awake
+    // or OnEnable.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
-        return raw;
+        return Attach(std::move(component)) ? raw : nullptr;
     }
 
     template <class T>
@@ -111,7 +112,9 @@ private:
     friend class Component;
 
     GameObject(Scene& scene, std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    // False when the component did not survive its own Awake/OnEnable (destroyed there, with or without
+    // its object).
+    bool Attach(std::unique_ptr<Component> component);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& result, bool includeInactive) const {
@@ -132,6 +135,7 @@ private:
     bool activeInTree = true;
     bool destroyPending = false;
     bool destroying = false;
+    bool doomed = false;  // in the destruction batch being finished
     int sceneIndex = -1;  // slot in the scene's object list
 };
 

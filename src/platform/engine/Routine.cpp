@@ -22,21 +22,16 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-coro::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+bool Routine::Awaiter::await_suspend(Handle parent) noexcept {
     promise_type& inner = child.promise();
-    inner.task = parent.promise().task;
+    detail::RoutineTask* task = parent.promise().task;
+    inner.task = task;
     inner.continuation = parent;
-    if (inner.task) inner.task->current = child;
-    return child;
-}
-
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
-    promise_type& promise = self.promise();
-    if (promise.continuation) {
-        if (promise.task) promise.task->current = promise.continuation;
-        return promise.continuation;
-    }
-    return coro::noop_coroutine();
+    if (task) task->current = child;
+    child.resume();
+    if (!child.done()) return true;  // it waits: the parent stays suspended behind it
+    if (task) task->current = parent;
+    return false;  // ended at once: the parent goes on without suspending
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -123,6 +118,11 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     task.wait = WaitKind::None;
     task.running = true;
     task.current.resume();
+    // A nested routine that ended hands over to the one awaiting it, up the chain.
+    while (!task.stopped && task.current.done() && task.current.promise().continuation) {
+        task.current = task.current.promise().continuation;
+        task.current.resume();
+    }
     task.running = false;
     if (task.stopped || task.root.Done()) Release(task);
 }
@@ -168,7 +168,8 @@ void RoutineScheduler::RunFrame() {
     const int frame = Time::frameCount();
     const size_t count = tasks.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineTask> task = tasks[i];
+        // Tasks are not erased while depth > 0, so the pointer holds for this iteration.
+        RoutineTask* task = tasks[i].get();
         if (task->released || task->running || task->frame >= frame) continue;
         bool ready = false;
         switch (task->wait) {

@@ -57,10 +57,13 @@ public:
     bool Done() const { return !handle || handle.done(); }
     Handle GetHandle() const { return handle; }
 
+    // No symmetric transfer (await_suspend returning a handle): wasm without tail calls cannot build it.
+    // The child runs inside await_suspend; if it has to wait, the scheduler resumes it later and goes back
+    // to the parent when it ends.
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        bool await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     // co_await on a Routine runs it (from its start) to its end, then continues.
@@ -72,16 +75,12 @@ private:
 
 struct Routine::promise_type {
     detail::RoutineTask* task = nullptr;
-    coro::coroutine_handle<> continuation;
+    Handle continuation;  // the routine awaiting this one, if any
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
-    struct FinalAwaiter {
-        bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle self) noexcept;
-        void await_resume() const noexcept {}
-    };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    // Stays suspended at the end so that its owner (the task, or the awaiting routine) destroys it.
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
 };

@@ -20,7 +20,7 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask> {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
     Routine root;
-    coro::coroutine_handle<> current;  // innermost routine of the chain (co_await on a Routine nests)
+    Routine::Handle current;  // innermost routine of the chain (co_await on a Routine nests)
     WaitKind wait = WaitKind::None;
     double deadline = 0.0;
     int frame = 0;  // frame in which the wait began

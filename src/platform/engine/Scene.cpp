@@ -1,7 +1,6 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/engine/ContactDetector.h"
 #include "platform/engine/Log.h"
@@ -23,12 +22,6 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     for (size_t i = 0; i < root.ChildObjectCount(); ++i) CollectTree(*root.ChildObject(i), out);
 }
 
-std::vector<Ref<Component>> ComponentRefs(const GameObject& object) {
-    std::vector<Ref<Component>> refs;
-    for (Component* c : object.AllComponents()) refs.emplace_back(c);
-    return refs;
-}
-
 }  // namespace
 
 Scene::Scene()
@@ -40,11 +33,12 @@ Scene::Scene()
 }
 
 Scene::~Scene() {
-    tearingDown = true;
-    while (!roots.empty()) DestroyObjectNow(*roots.back()->gameObject());
-    // Objects created by OnDestroy callbacks of the last ones, if any.
-    while (!objects.empty()) DestroyObjectNow(*objects.back()->transform()->root()->gameObject());
+    {
+        CallbackScope scope(*this);
+        while (!roots.empty()) DestroyObjectNow(*roots.back()->gameObject());
+    }
     routines->StopAll();
+    FreeDead();
     if (currentScene == this) currentScene = nullptr;
 }
 
@@ -113,6 +107,7 @@ int Scene::ActiveColliderCount() const {
 // ---- Frame ----------------------------------------------------------------------------------------------
 
 void Scene::Tick(float dt) {
+    CallbackScope scope(*this);
     Time::Advance(dt);
 
     fixedAccumulator += static_cast<double>(dt > 0.0f ? dt : 0.0f) * static_cast<double>(Time::timeScale());
@@ -137,17 +132,19 @@ void Scene::Tick(float dt) {
 }
 
 void Scene::RunPendingStarts() {
-    while (!pendingStarts.empty()) {
-        std::vector<Ref<Component>> due;
-        due.swap(pendingStarts);
-        for (auto& ref : due) {
-            Component* c = ref.Get();
-            if (c && c->live && !c->started) {
-                c->started = true;
-                c->Start();
-            }
+    CallbackScope scope(*this);
+    // By index: a Start may add components (appended, started in this same run) or destroy pending ones.
+    for (size_t i = 0; i < pendingStarts.size(); ++i) {
+        Component* c = pendingStarts[i];
+        if (!c) continue;
+        pendingStarts[i] = nullptr;
+        c->pendingStartIndex = -1;
+        if (c->live && !c->started && !c->dying) {
+            c->started = true;
+            c->Start();
         }
     }
+    pendingStarts.clear();
 }
 
 void Scene::RunPass(Pass pass) {
@@ -174,8 +171,13 @@ void Scene::RunPass(Pass pass) {
     --passDepth;
 }
 
+// Amortised: a long run of immediate destructions between frames does not rescan the list each time.
+void Scene::CompactIfSparse() {
+    if (behaviourHoles * 2 > behaviours.size()) CompactBehaviours();
+}
+
 void Scene::CompactBehaviours() {
-    if (!behavioursHaveHoles || passDepth > 0) return;
+    if (behaviourHoles == 0 || passDepth > 0) return;
     size_t kept = 0;
     for (Component* c : behaviours) {
         if (!c) continue;
@@ -183,7 +185,7 @@ void Scene::CompactBehaviours() {
         behaviours[kept++] = c;
     }
     behaviours.resize(kept);
-    behavioursHaveHoles = false;
+    behaviourHoles = 0;
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------------------
@@ -194,50 +196,49 @@ void Scene::RegisterComponent(Component& component) {
 }
 
 void Scene::RefreshComponent(Component& c) {
+    CallbackScope scope(*this);
     GameObject& go = *c.owner;
     if (go.activeInTree && !c.awoken && !c.dying) {
         c.awoken = true;
-        Ref<Component> alive = &c;
         c.Awake();
-        if (!alive) return;
+        if (c.dying) return;
     }
     const bool shouldBeLive = go.activeInTree && c.enabledFlag && c.awoken && !c.dying;
     if (shouldBeLive && !c.live) {
         c.live = true;
         if (c.isCollider) contacts->Add(static_cast<SphereCollider&>(c));
-        if (!c.started) pendingStarts.emplace_back(&c);
+        if (!c.started && c.pendingStartIndex < 0) {
+            c.pendingStartIndex = static_cast<int>(pendingStarts.size());
+            pendingStarts.push_back(&c);
+        }
         c.OnEnable();
     } else if (!shouldBeLive && c.live) {
         c.live = false;
         if (c.isCollider) contacts->Remove(static_cast<SphereCollider&>(c));
-        Ref<Component> alive = &c;
         c.OnDisable();
-        if (!alive) return;
     }
     // Leaving the active hierarchy (not mere disabling) ends the component's routines.
     if ((!go.activeInTree || c.dying) && c.routineCount > 0) routines->StopOwnedBy(c);
 }
 
 void Scene::RefreshTree(GameObject& root) {
-    std::vector<Ref<GameObject>> changed;
+    CallbackScope scope(*this);
+    std::vector<GameObject*> changed;
     struct Walk {
-        static void Run(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>& changed) {
+        static void Run(GameObject& go, bool parentActive, std::vector<GameObject*>& changed) {
             const bool now = go.activeFlag && parentActive && !go.destroying;
             if (now == go.activeInTree) return;  // nothing below changes either
             go.activeInTree = now;
-            changed.emplace_back(&go);
+            changed.push_back(&go);
             for (size_t i = 0; i < go.ChildObjectCount(); ++i) Run(*go.ChildObject(i), now, changed);
         }
     };
     GameObject* parent = root.ParentObject();
     Walk::Run(root, parent ? parent->activeInTree : true, changed);
-    for (auto& ref : changed) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        for (auto& c : ComponentRefs(*go))
-            if (Component* component = c.Get(); component && !component->isTransform)
-                RefreshComponent(*component);
-    }
+    // Memory stays valid inside the scope even if a callback destroys some of these.
+    for (GameObject* go : changed)
+        for (Component* c : go->AllComponents())
+            if (!c->isTransform && !c->dying) RefreshComponent(*c);
 }
 
 void Scene::QueueDestroy(Object& object) {
@@ -245,17 +246,20 @@ void Scene::QueueDestroy(Object& object) {
 }
 
 void Scene::FlushDestroyed() {
+    CallbackScope scope(*this);
     while (!pendingDestroy.empty()) {
         std::vector<Ref<Object>> due;
         due.swap(pendingDestroy);
+        std::vector<GameObject*> batch;
         for (auto& ref : due) {
             Object* object = ref.Get();
             if (!object) continue;
             if (auto* go = dynamic_cast<GameObject*>(object))
-                DestroyObjectNow(*go);
+                BeginDestroy(*go, batch);
             else if (auto* c = dynamic_cast<Component*>(object))
                 DestroyComponentNow(*c);
         }
+        FinishDestroy(batch);
     }
     CompactBehaviours();
     routines->Compact();
@@ -263,112 +267,138 @@ void Scene::FlushDestroyed() {
 
 void Scene::DestroyComponentNow(Component& c) {
     if (c.isTransform || c.dying || !c.owner || c.owner->destroying) return;
+    CallbackScope scope(*this);
     GameObject& go = *c.owner;
     c.destroyPending = true;
     c.dying = true;
-    Ref<Component> alive = &c;
     RefreshComponent(c);  // OnDisable, routines stopped
-    if (!alive) return;
     if (c.awoken && !c.destroyed) {
         c.destroyed = true;
         c.OnDestroy();
-        if (!alive) return;
     }
-    if (c.routineCount > 0) routines->StopOwnedBy(c);
-    if (c.behaviourIndex >= 0) {
-        behaviours[static_cast<size_t>(c.behaviourIndex)] = nullptr;
-        behavioursHaveHoles = true;
-    }
-    c.MarkDead();
+    ForgetComponent(c);
     auto it = std::find_if(go.components.begin(), go.components.end(),
                            [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components.end()) {
-        std::unique_ptr<Component> doomed = std::move(*it);
+        deadComponents.push_back(std::move(*it));
         go.components.erase(it);
     }
-    CompactBehaviours();
+    CompactIfSparse();
 }
 
 void Scene::DestroyObjectNow(GameObject& root) {
+    CallbackScope scope(*this);
+    std::vector<GameObject*> batch;
+    BeginDestroy(root, batch);
+    FinishDestroy(batch);
+}
+
+void Scene::BeginDestroy(GameObject& root, std::vector<GameObject*>& batch) {
     if (root.destroying) return;
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    std::vector<Ref<GameObject>> treeRefs;
-    for (GameObject* go : tree) {
-        go->destroying = true;
-        go->destroyPending = true;
-        treeRefs.emplace_back(go);
+    CallbackScope scope(*this);
+    const size_t first = batch.size();
+    CollectTree(root, batch);
+    for (size_t i = first; i < batch.size(); ++i) {
+        batch[i]->destroying = true;
+        batch[i]->destroyPending = true;
     }
-
     // The whole tree leaves the hierarchy first (OnDisable everywhere), then each component gets OnDestroy.
-    for (auto& ref : treeRefs) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
+    // Callbacks may add components or objects: the snapshots below are of what was there.
+    const size_t last = batch.size();
+    for (size_t i = first; i < last; ++i) {
+        GameObject* go = batch[i];
         go->activeInTree = false;
-        for (auto& c : ComponentRefs(*go)) {
-            Component* component = c.Get();
-            if (!component || component->isTransform) continue;
-            component->dying = true;
-            RefreshComponent(*component);
+        for (Component* c : go->AllComponents()) {
+            if (c->isTransform || c->dying) continue;
+            c->dying = true;
+            RefreshComponent(*c);
         }
     }
-    for (auto& ref : treeRefs) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        for (auto& c : ComponentRefs(*go)) {
-            Component* component = c.Get();
-            if (!component || component->isTransform) continue;
-            component->dying = true;
-            if (component->awoken && !component->destroyed) {
-                component->destroyed = true;
-                component->OnDestroy();
-            }
+    for (size_t i = first; i < last; ++i) {
+        for (Component* c : batch[i]->AllComponents()) {
+            if (c->isTransform || c->destroyed || !c->awoken) continue;
+            c->dying = true;
+            c->destroyed = true;
+            c->OnDestroy();
         }
     }
+}
 
-    // Callbacks may have created objects under the dying ones, or moved some away: everything that is
-    // or was in the tree goes.
+void Scene::ForgetComponent(Component& c) {
+    c.dying = true;
+    c.live = false;
+    if (c.routineCount > 0) routines->StopOwnedBy(c);
+    if (c.isCollider) contacts->Remove(static_cast<SphereCollider&>(c));
+    if (c.behaviourIndex >= 0) {
+        behaviours[static_cast<size_t>(c.behaviourIndex)] = nullptr;
+        c.behaviourIndex = -1;
+        ++behaviourHoles;
+    }
+    if (c.pendingStartIndex >= 0) {
+        pendingStarts[static_cast<size_t>(c.pendingStartIndex)] = nullptr;
+        c.pendingStartIndex = -1;
+    }
+    c.MarkDead();
+}
+
+void Scene::FinishDestroy(std::vector<GameObject*>& batch) {
+    // Everything that is or was in a dying tree goes, with whatever callbacks created under it, even if a
+    // callback moved it elsewhere.
     std::vector<GameObject*> doomed;
-    std::unordered_set<GameObject*> doomedSet;
-    for (auto& ref : treeRefs)
-        if (GameObject* go = ref.Get(); go && doomedSet.insert(go).second) doomed.push_back(go);
+    doomed.reserve(batch.size());
+    for (GameObject* go : batch)
+        if (!go->doomed) {
+            go->doomed = true;
+            doomed.push_back(go);
+        }
     for (size_t i = 0; i < doomed.size(); ++i)
         for (Transform* child : doomed[i]->transform()->children)
-            if (doomedSet.insert(child->gameObject()).second) {
-                child->gameObject()->destroying = true;
-                doomed.push_back(child->gameObject());
+            if (GameObject* go = child->gameObject(); !go->doomed) {
+                go->doomed = true;
+                go->destroying = true;
+                go->activeInTree = false;
+                doomed.push_back(go);
             }
 
-    std::vector<std::unique_ptr<GameObject>> owned;
-    owned.reserve(doomed.size());
+    // Unlink from surviving parents (or the roots): one sweep per list.
+    std::vector<Transform*> dirtyParents;
+    bool dirtyRoots = false;
     for (GameObject* go : doomed) {
-        Transform* t = go->transform();
-        // Unlink from a parent that survives (or from the roots).
-        if (!t->parentTransform || !doomedSet.count(t->parentTransform->gameObject())) {
-            auto& list = t->SiblingList();
-            list.erase(std::find(list.begin(), list.end(), t));
-        }
-        for (auto& c : go->components) {
-            if (c->routineCount > 0) routines->StopOwnedBy(*c);
-            if (c->isCollider && c->live) contacts->Remove(static_cast<SphereCollider&>(*c));
-            c->live = false;
-            if (c->behaviourIndex >= 0) {
-                behaviours[static_cast<size_t>(c->behaviourIndex)] = nullptr;
-                behavioursHaveHoles = true;
-            }
-            c->MarkDead();
-        }
+        Transform* parent = go->transform()->parentTransform;
+        if (!parent)
+            dirtyRoots = true;
+        else if (!parent->gameObject()->doomed)
+            dirtyParents.push_back(parent);
+    }
+    std::sort(dirtyParents.begin(), dirtyParents.end());
+    dirtyParents.erase(std::unique(dirtyParents.begin(), dirtyParents.end()), dirtyParents.end());
+    auto isDoomed = [](Transform* t) { return t->gameObject()->doomed; };
+    for (Transform* parent : dirtyParents) std::erase_if(parent->children, isDoomed);
+    if (dirtyRoots) std::erase_if(roots, isDoomed);
+
+    for (GameObject* go : doomed) {
+        for (auto& c : go->components) ForgetComponent(*c);
         go->MarkDead();
         const size_t index = static_cast<size_t>(go->sceneIndex);
-        owned.push_back(std::move(objects[index]));
+        deadObjects.push_back(std::move(objects[index]));
         if (index + 1 != objects.size()) {
             objects[index] = std::move(objects.back());
             objects[index]->sceneIndex = static_cast<int>(index);
         }
         objects.pop_back();
     }
-    CompactBehaviours();
-    // `owned` deletes the objects here, with their components.
+    batch.clear();
+    CompactIfSparse();
+}
+
+void Scene::FreeDead() {
+    // Destructors may, in principle, destroy more: loop until nothing is left.
+    while (!deadObjects.empty() || !deadComponents.empty()) {
+        std::vector<std::unique_ptr<GameObject>> objectsToFree;
+        std::vector<std::unique_ptr<Component>> componentsToFree;
+        objectsToFree.swap(deadObjects);
+        componentsToFree.swap(deadComponents);
+    }
 }
 
 }  // namespace gr

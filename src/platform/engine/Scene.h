@@ -82,6 +82,22 @@ private:
 
     enum class Pass { None, Fixed, Update, Late };
 
+    // While any scene operation that calls game code is under way, destroyed objects are unlinked and their
+    // Refs emptied at once, but their memory is only freed when the outermost operation ends: code running
+    // in a callback never finds the ground gone from under it.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(Scene& scene) : scene(scene) { ++scene.callbackDepth; }
+        ~CallbackScope() {
+            if (--scene.callbackDepth == 0) scene.FreeDead();
+        }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        Scene& scene;
+    };
+
     // Lifecycle plumbing used by GameObject / Component / Transform.
     void RegisterComponent(Component& component);
     void RefreshComponent(Component& component);
@@ -89,25 +105,31 @@ private:
     void QueueDestroy(Object& object);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    // Destruction in two halves, so a frame's batch unlinks siblings in one sweep per parent.
+    void BeginDestroy(GameObject& root, std::vector<GameObject*>& batch);
+    void FinishDestroy(std::vector<GameObject*>& batch);
+    void ForgetComponent(Component& component);
+    void FreeDead();
     void RunPendingStarts();
     void RunPass(Pass pass);
     void CompactBehaviours();
-    void AddRoot(Transform& transform);
-    void RemoveRoot(Transform& transform);
+    void CompactIfSparse();
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
     std::vector<Component*> behaviours;  // every non-Transform component, in order added; null = removed
-    bool behavioursHaveHoles = false;
+    size_t behaviourHoles = 0;
     int passDepth = 0;
-    std::vector<Ref<Component>> pendingStarts;
+    std::vector<Component*> pendingStarts;  // null = destroyed before its Start
     std::vector<Ref<Object>> pendingDestroy;
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    int callbackDepth = 0;
     std::unique_ptr<detail::RoutineScheduler> routines;
     std::unique_ptr<detail::ContactDetector> contacts;
     TemplateRegistry templateRegistry;
     double fixedAccumulator = 0.0;
     long long fixedSteps = 0;
-    bool tearingDown = false;
 };
 
 }  // namespace gr

@@ -24,11 +24,9 @@ namespace {
 enum class Contact { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
 
 void SendTo(GameObject& target, Collider& other, Contact contact) {
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : target.AllComponents()) receivers.emplace_back(c);
-    for (auto& ref : receivers) {
-        Component* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    // Runs inside the scene's frame: a receiver destroyed by an earlier one is still in memory, not live.
+    for (Component* c : target.AllComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
         switch (contact) {
             case Contact::TriggerEnter:
                 c->OnTriggerEnter(other);
