@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "EngineTestKit.h"
 #include "platform/engine/Log.h"
 
@@ -14,7 +17,11 @@ class Sequencer : public Component {
 public:
     explicit Sequencer(Journal& journal) : journal(journal) {}
     void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Time::frameCount())); }
-    void Update() override { Note("Update"); }
+    void Update() override {
+        Note("Update");
+        if (auto hook = std::exchange(onUpdate, nullptr)) hook();
+    }
+    std::function<void()> onUpdate;
     void LateUpdate() override { Note("Late"); }
     Journal& journal;
 };
@@ -71,6 +78,24 @@ TEST_F(Routines, EndOfFrameWaitedAtTheEndOfFrameMeansTheNextOne) {
     Ticks(2);
     EXPECT_EQ(FrameOf("eof1"), 1);
     EXPECT_EQ(FrameOf("eof2"), 2);
+}
+
+Routine OneFrameEach(Sequencer* s) {
+    co_await Wait::NextFrame();
+    s->Note("next");
+    co_await Wait::Seconds(0.0f);
+    s->Note("zero");
+    co_await Wait::Until([] { return true; });
+    s->Note("until");
+}
+
+TEST_F(Routines, StartedDuringUpdateResumesNoSoonerThanTheNextFrame) {
+    scene.Tick(kFrame);
+    seq->onUpdate = [this] { seq->StartRoutine(OneFrameEach(seq)); };
+    Ticks(4);
+    EXPECT_EQ(FrameOf("next"), 3);  // started in frame 2's Update, whose routine pass comes right after
+    EXPECT_EQ(FrameOf("zero"), 4);
+    EXPECT_EQ(FrameOf("until"), 5);
 }
 
 TEST_F(Routines, GameSecondsFollowTimeScaleRealSecondsDoNot) {
