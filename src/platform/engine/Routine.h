@@ -26,6 +26,10 @@
 //   Wait::EndOfFrame()    the end of the current frame (the next one when already there)
 // Every wait but EndOfFrame lasts at least one frame, so Seconds(0) means "next frame".
 // Routines are resumed in the order they were started.
+//
+// Write routines as member or free functions. A lambda coroutine keeps using its closure after the first
+// wait, so a capturing lambda temporary (StartRoutine([&] () -> Routine {...}())) reads freed memory: pass
+// what it needs as parameters instead (parameters are copied into the routine's frame).
 
 #include <exception>
 #include <functional>
