@@ -1,0 +1,47 @@
+#pragma once
+
+// Whole-file access to the persistent data folder (PersistentFolder::Path()) for the save.
+//
+// SaveText never leaves a torn file: the text goes to "<name>.tmp" in the same folder, is flushed and
+// synced, then renamed over "<name>", and the folder is synced so the rename itself survives a power cut.
+// A crash at any point leaves either the previous file or the new one.
+//
+// MoveAside renames a file the game cannot read to "<name>.corrupt-<UTC date-time>" (ISO 8601 basic form,
+// "SavedData.json.corrupt-20250131T235959Z"; "-2", "-3"... is added when that name is taken), so a fresh
+// file never destroys progress that a later version or a person might still recover.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gr {
+
+class PersitantDataUtils {
+public:
+    // Persistent folder + "/" + subPath.
+    static std::string GetFullPersitantPath(std::string_view subPath);
+
+    // Anything at that path, even something that is not a readable file.
+    static bool Exists(std::string_view subPath);
+
+    struct ReadResult {
+        enum class State { Missing, Unreadable, Read };
+        State state = State::Missing;
+        std::string text;   // with State::Read
+        std::string error;  // with State::Unreadable
+    };
+    static ReadResult LoadText(std::string_view subPath);
+
+    // Creates the folder if needed. False with the reason in *error when the new text is not in place.
+    static bool SaveText(std::string_view subPath, std::string_view text, std::string* error = nullptr);
+
+    // The full path the file was moved to, or nothing (the reason in *error).
+    static std::optional<std::string> MoveAside(std::string_view subPath, std::time_t utcNow,
+                                                std::string* error = nullptr);
+
+    // "20250131T235959Z".
+    static std::string UtcStamp(std::time_t utc);
+};
+
+}  // namespace gr

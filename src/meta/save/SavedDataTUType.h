@@ -1,0 +1,51 @@
+#pragma once
+
+// The game's transaction units: what the saved inventory counts, and the four keys shared by the whole game.
+//
+//   const int64_t coins = savedData.inventory.GetCount(SavedDataTUType::CURRENCY);
+//   savedData.inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+//   SavedDataTU price(SavedDataTUType::CURRENCY, 250);
+//
+// A key read from the file is a new object that equals a shared key by value (same category, same id).
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/inventory/Inventory.h"
+#include "toolkit/inventory/TUTypeStrId.h"
+#include "toolkit/inventory/TransactionUnit.h"
+
+namespace gr {
+
+// The numbers are written to the save file: never renumber.
+enum class SavedDataTUCategory : int32_t {
+    CURRENCY = 0,
+    SKIN = 1,
+    NO_AD = 2,
+    BEST_SCORE_DEFAULT = 10,
+    PLAYER_LEVEL = 11,
+};
+
+struct SavedDataTUType : TUTypeStrId<SavedDataTUCategory> {
+    SavedDataTUType() = default;
+    explicit SavedDataTUType(SavedDataTUCategory type, std::string id = {})
+        : TUTypeStrId<SavedDataTUCategory>(type, std::move(id)) {}
+
+    static const SavedDataTUType CURRENCY;            // the player's coins
+    static const SavedDataTUType BEST_SCORE_DEFAULT;  // best end-of-match score, truncated to an integer
+    static const SavedDataTUType NO_AD;               // kept for the file's sake; the game never uses it
+    static const SavedDataTUType LEVEL_IDX;           // matches finished, won or lost (category PLAYER_LEVEL)
+};
+
+// A price or a reward in the game's units.
+struct SavedDataTU : TransactionUnit<SavedDataTUType> {
+    SavedDataTU() = default;
+    SavedDataTU(SavedDataTUCategory category, std::string id, int32_t count)
+        : TransactionUnit<SavedDataTUType>(SavedDataTUType(category, std::move(id)), count) {}
+    SavedDataTU(const SavedDataTUType& type, int32_t count) : TransactionUnit<SavedDataTUType>(type, count) {}
+};
+
+using SavedDataTUList = TransactionUnitList<SavedDataTU>;
+using SavedDataInventory = Inventory<SavedDataTUType>;
+
+}  // namespace gr
