@@ -35,6 +35,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "toolkit/audio/VibrationTypes.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 #include "toolkit/fsm/GameStateType.h"
 
@@ -45,6 +46,7 @@ class ArmyCharac;
 class CamController;
 class Earth;
 class Flag;
+class GameObject;
 class GeoTargetMarker;
 class IInputsListener;
 class Opponent;
@@ -143,6 +145,8 @@ public:
     bool fsShownThisgame = false;
     std::vector<Ref<Flag>> flags;
     bool ReviveDone = false;
+    // The contestant the current round eliminates, chosen when it ends; empty on the last round.
+    Ref<Opponent> RoundEliminee;
 
     // ---- Set-up -------------------------------------------------------------------------------------------
     // Once, after the references are set: currencies, the first seed, power-up and tap listeners.
@@ -235,11 +239,14 @@ private:
     void UpdateSectionTransition();
     void EnterWon();
     void EnterGameOver();
-    void Vibrate(int strength) const;  // 0 small, 1 medium, 2 big
+    static void Vibrate(VibrationType type);
     bool FeatureActive(std::string_view id) const;
     void RemoveFromMatch(Opponent& op);
 
+    Routine DestroyAfter(Ref<GameObject> object, float seconds);
+
     bool setupDone = false;
+    int matchGeneration = 0;  // counts warm-ups: late callbacks of an earlier match are ignored
     Subscription powerStartSub;
     Subscription powerEndSub;
     Subscription tapSub;

@@ -5,7 +5,8 @@
 //
 //   std::vector<GeoTargetDefPtr> targets;
 //   const CategoryDef* category = nullptr;
-//   LevelGenerator::GenerateLevel(def, levelIdx, random, lastCat, forced, unlocked, {}, seen, targets, category);
+//   LevelGenerator::GenerateLevel(def, levelIdx, random, lastCat, forced, unlocked, {}, seen, targets,
+//   category);
 //
 // Every draw uses the given generator, so the same seed and the same inputs give the same level. When no
 // target passes the constraints they are dropped one at a time, each drop logged:
@@ -38,20 +39,21 @@ class LevelGenerator {
 public:
     // sections and catDef are the results. unlockedCategories only filters the category pool under
     // "Unlock_Categories"; forceLevel (debug) wins over everything when not empty.
-    static void GenerateLevel(const CoreDef& def, std::int64_t levelIndex, Random& random, std::string_view lastCat,
-                              const CategoryDef* forcedCategory,
-                              std::span<const CategoryDef* const> unlockedCategories, const TargetList& forceLevel,
-                              TargetSet& seenTargets, TargetList& sections, const CategoryDef*& catDef,
+    static void GenerateLevel(const CoreDef& def, std::int64_t levelIndex, Random& random,
+                              std::string_view lastCat, const CategoryDef* forcedCategory,
+                              std::span<const CategoryDef* const> unlockedCategories,
+                              const TargetList& forceLevel, TargetSet& seenTargets, TargetList& sections,
+                              const CategoryDef*& catDef,
                               const IABFeatureSource& features = CurrentABFeatures());
 
-    static TargetList GetLevelTargetsList(const CoreDef& def, std::int64_t levelIdx, std::string_view category,
-                                          Random& random, TargetSet& seenTargets,
+    static TargetList GetLevelTargetsList(const CoreDef& def, std::int64_t levelIdx,
+                                          std::string_view category, Random& random, TargetSet& seenTargets,
                                           const IABFeatureSource& features = CurrentABFeatures());
 
     // Null only for an empty catalogue.
-    static GeoTargetDefPtr DrawTarget(const LevelDef& level, std::string_view category, const CoreDef& coreDef,
-                                      std::int64_t levelIdx, Random& random, TargetSet& seenTargets,
-                                      const TargetList& currentLevel);
+    static GeoTargetDefPtr DrawTarget(const LevelDef& level, std::string_view category,
+                                      const CoreDef& coreDef, std::int64_t levelIdx, Random& random,
+                                      TargetSet& seenTargets, const TargetList& currentLevel);
 
     // No target of currentLevel nearer than minTargetAngleDist (plain degrees, no wrap); equal is far enough.
     static bool FarEnough(const CoreDef& coreDef, const GeoTargetDef& t, const TargetList& currentLevel);

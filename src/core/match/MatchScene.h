@@ -14,6 +14,7 @@
 
 namespace gr {
 
+class Animator;
 class CamController;
 class CoreController;
 class GameObject;
@@ -36,8 +37,13 @@ struct MatchScene {
     Transform* dynamicCont = nullptr;
 };
 
-// touches feeds the joystick and the tap meter (the platform's input, the headless bot, a test); it must
-// outlive the scene. The controller is set up (CoreController::Setup) but no level is warmed up.
-MatchScene BuildMatchScene(Scene& scene, std::shared_ptr<const CoreDef> def, ITouchInput* touches);
+// touches feeds the joystick and the tap meter (the platform's input, the headless bot, a test). The
+// controller is set up (CoreController::Setup) but no level is warmed up.
+MatchScene BuildMatchScene(Scene& scene, std::shared_ptr<const CoreDef> def,
+                           std::shared_ptr<const ITouchInput> touches);
+
+// The camera rig's animator with its framing triggers: "Reset", "RoundStart", "Battle", "End", "Shop",
+// "ShowProp".
+Animator* AddCameraAnimator(GameObject& rig);
 
 }  // namespace gr

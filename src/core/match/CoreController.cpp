@@ -1,0 +1,1196 @@
+#include "core/match/CoreController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+
+#include "actors/ai/AI.h"
+#include "actors/battle/ArmyCharac.h"
+#include "actors/battle/TapGameController.h"
+#include "actors/contestants/Character.h"
+#include "actors/contestants/Opponent.h"
+#include "actors/contestants/Player.h"
+#include "actors/globe/CamController.h"
+#include "actors/globe/Earth.h"
+#include "actors/globe/Flag.h"
+#include "actors/globe/GeoMath.h"
+#include "actors/globe/GeoTargetMarker.h"
+#include "actors/globe/MoveToTargetCoord.h"
+#include "actors/pickups/MatchPickups.h"
+#include "actors/pickups/Pickup.h"
+#include "actors/pickups/PickupCatcher.h"
+#include "actors/pickups/PowerUpController.h"
+#include "actors/ranking/RankingController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "toolkit/pooling/PoolsManager.h"
+#include "toolkit/random/RandomExtensions.h"
+#include "toolkit/util/UniqueInstance.h"
+
+namespace gr {
+
+namespace {
+
+GameObject* Make(const std::string& templateName, Transform* parent) {
+    return PoolsManager::InstantiatePrefab(templateName, parent, glm::vec3(0.0f), math::Identity(), true);
+}
+
+template <class T>
+T* MakeWith(const std::string& templateName, Transform* parent) {
+    GameObject* go = Make(templateName, parent);
+    if (go == nullptr) return nullptr;
+    T* found = go->GetComponentInChildren<T>(true);
+    if (found == nullptr)
+        Log::Error(go, "Template {0} has no {1}", templateName, detail::ReadableTypeName(typeid(T)));
+    return found;
+}
+
+Character* CharacterOf(const ArmyCharac& soldier) {
+    return soldier.marker ? soldier.marker->character.Get() : nullptr;
+}
+
+void SetAttacking(const ArmyCharac& soldier, bool attacking) {
+    if (Character* c = CharacterOf(soldier)) c->SetAttacking(attacking);
+}
+
+std::vector<ArmyCharac*> LiveSoldiers(const Opponent& op) {
+    std::vector<ArmyCharac*> soldiers;
+    soldiers.reserve(op.army.size());
+    for (const Ref<ArmyCharac>& s : op.army)
+        if (s) soldiers.push_back(s.Get());
+    return soldiers;
+}
+
+bool HasSoldiers(const Opponent* op) {
+    if (op == nullptr) return false;
+    return std::any_of(op->army.begin(), op->army.end(), [](const Ref<ArmyCharac>& s) { return bool(s); });
+}
+
+// The mover already on a marker, or a new one.
+MoveToTargetCoord* MoverOf(GeoTargetMarker& marker) {
+    if (auto* mover = marker.GetComponent<MoveToTargetCoord>()) return mover;
+    return marker.gameObject()->AddComponent<MoveToTargetCoord>();
+}
+
+}  // namespace
+
+CoreController::CoreController() {
+    BuildStates();
+}
+
+CoreController::~CoreController() = default;
+
+void CoreController::BuildStates() {
+    auto earthListener = [this]() -> IInputsListener* { return CurrentEarth.Get(); };
+    GS_WARMUP.startAction = [this] { EnterWarmup(); };
+    GS_PRE_START.updateAction = [this] { UpdatePreStart(); };
+    GS_PRE_START.getInputsListenerFunc = earthListener;
+    GS_STARTED.startAction = [this] { EnterGame(); };
+    GS_STARTED.updateAction = [this] { GameUpdate(); };
+    GS_STARTED.getInputsListenerFunc = earthListener;
+    GS_SECTION_TRANSTION.startAction = [this] { EnterSectionTransition(); };
+    GS_SECTION_TRANSTION.updateAction = [this] { UpdateSectionTransition(); };
+    GS_WON.startAction = [this] { EnterWon(); };
+    GS_WON.getInputsListenerFunc = earthListener;
+    GS_GAME_OVER.startAction = [this] { EnterGameOver(); };
+}
+
+void CoreController::Setup() {
+    if (setupDone) return;
+    setupDone = true;
+    if (def)
+        coreDef = def;
+    else if (CoreDef() != nullptr)
+        def = coreDef;
+    if (def) currenciesController.Setup(def->currencies);
+    currentSeed = random.Next();
+    if (PowerUpController* powers = powerUpController.Get()) {
+        powerStartSub = powers->onPowerUpStart.Subscribe([this](PickupType type) { OnPowerStart(type); });
+        powerEndSub = powers->onPowerUpEnd.Subscribe([this](PickupType type) { OnPowerEnd(type); });
+    }
+    if (TapGameController* tap = finalBattleTapGame.Get())
+        tapSub = tap->OnTap.Subscribe([this](glm::vec2 pos) { OnFinalBattleTap(pos); });
+}
+
+void CoreController::Update() {
+    GameStateMachine.Update();
+}
+
+bool CoreController::FeatureActive(std::string_view id) const {
+    return CurrentABFeatures().IsFeatureActive(id);
+}
+
+void CoreController::Vibrate(VibrationType type) {
+    Vibration::Vibrate(type);
+}
+
+// ---- Properties
+// --------------------------------------------------------------------------------------------
+
+bool CoreController::LastRound() const {
+    return RoundsCount() == CurrentRoundIndex + 1 || Opponents.size() == 2;
+}
+
+const EndRoundDef& CoreController::GetEndRoundDef() const {
+    if (FeatureActive(ABFeatures::FASTER_END_ROUND) && CurrentLevelIdx >= def->endRoundFasterLevelIdx)
+        return def->endRoundFaster;
+    return def->endRound;
+}
+
+bool CoreController::PlayerInMatch() const {
+    return PlayerOpponent && std::any_of(Opponents.begin(), Opponents.end(),
+                                         [this](const Ref<Opponent>& op) { return op == PlayerOpponent; });
+}
+
+// ---- Entry points
+// ------------------------------------------------------------------------------------------
+
+void CoreController::Warmup(std::int64_t levelIdx) {
+    Setup();
+    if (!def) {
+        Log::Error(this, "CoreController has no definitions");
+        return;
+    }
+    int seed = currentSeed;
+    if (!(def->replaySameLevels && levelIdx == CurrentLevelIdx)) {
+        seed = random.Next();
+        currentSeed = seed;
+    }
+    random = Random(static_cast<std::uint32_t>(seed));
+    CurrentLevelIdx = levelIdx;
+    GameStateMachine.SetState(&GS_WARMUP);
+}
+
+void CoreController::EnterWarmup() {
+    ReviveDone = false;
+    fsShownThisgame = false;
+    Cleanup();
+    CurrentLevelDef = def->GetLevel(CurrentLevelIdx);
+    CurrentRoundIndex = 0;
+    SetupAmbiance();
+    GenerateLevel();
+    CreateEarth();
+    CreateOpponents();
+    CreatePlayer();
+    CreateTarget();
+    CreateCurrentRound();
+    if (CamController* camera = cam.Get()) camera->Setup(PlayerOpponent.Get());
+    if (RankingController* ranking = rankingController.Get()) {
+        std::vector<RankDataPtr> ranks;
+        for (const Ref<Opponent>& op : Opponents)
+            if (op) ranks.push_back(op->Rank);
+        ranking->Setup(std::move(ranks), PlayerOpponent ? PlayerOpponent->Rank : nullptr);
+    }
+    onWarmup.Invoke();
+    if (PowerUpController* powers = powerUpController.Get()) {
+        powers->ApplyCurrentPowers([this](PickupType type) { ApplyPowerUp(type); });
+        powers->UpdateTime = false;
+    }
+}
+
+void CoreController::PreStart() {
+    onGameStarted.Invoke();
+    GameStateMachine.SetState(&GS_PRE_START);
+    if (CamController* camera = cam.Get()) camera->RoundStart();
+    if (Character* c = PlayerOpponent ? PlayerOpponent->GetCharacter() : nullptr) {
+        c->HideArrow();
+        c->InMenu = false;
+    }
+    if (Earth* earth = CurrentEarth.Get()) earth->SetPlayerCanRotate(true);
+}
+
+void CoreController::UpdatePreStart() {
+    const float d = GameStateMachine.GetCurrentStateDuration();
+    const float D = def->prestartDef.prestartDuration;
+    const float S = def->prestartDef.showAiDelay;
+    if (d > D) {
+        Go();
+        return;
+    }
+    const size_t n = Ais.size();
+    for (size_t i = 0; i < n; ++i) {
+        AI* ai = Ais[i].Get();
+        Opponent* op = ai ? ai->Opponent() : nullptr;
+        if (op == nullptr || !op->marker) continue;
+        const float appearAt = S + static_cast<float>(i) * (D - S) / static_cast<float>(n);
+        op->marker->SetVisible(appearAt < d);
+    }
+}
+
+void CoreController::Go() {
+    GameStateMachine.SetState(&GS_STARTED);
+}
+
+void CoreController::EnterGame() {
+    if (PowerUpController* powers = powerUpController.Get()) powers->UpdateTime = true;
+    Log::Info("Enter Game");
+    onRoundStart.Invoke();
+    if (Character* c = PlayerOpponent ? PlayerOpponent->GetCharacter() : nullptr) c->ejectOther = true;
+    if (Earth* earth = CurrentEarth.Get()) earth->SetPlayerCanRotate(true);
+    for (const Ref<Opponent>& op : std::vector<Ref<Opponent>>(Opponents))
+        if (op) op->Go();
+    for (const Ref<AI>& ai : std::vector<Ref<AI>>(Ais)) {
+        if (!ai) continue;
+        if (Opponent* op = ai->Opponent(); op && op->marker) op->marker->SetVisible(true);
+        ai->Go();
+    }
+    if (CamController* camera = cam.Get()) camera->RoundStart();
+}
+
+void CoreController::GameUpdate() {
+    if (Opponent* player = PlayerOpponent.Get()) {
+        player->ComputeDistanceToTarget(CurrentTarget.Get());
+        player->UpdateRadar(CurrentTarget.Get());
+    }
+    const bool allValidated =
+        !Opponents.empty() && std::all_of(Opponents.begin(), Opponents.end(), [](const Ref<Opponent>& op) {
+            return op && op->PositionValidated;
+        });
+    if (allValidated) EndRound();
+    if (RankingController* ranking = rankingController.Get()) ranking->UpdateRanking();
+}
+
+void CoreController::Restart() {
+    Warmup(CurrentLevelIdx);
+    PreStart();
+}
+
+void CoreController::SetPlayerSkin(const PlayerSkinDef* skin) {
+    playerSkinDef = skin;
+    if (Opponent* player = PlayerOpponent.Get()) player->SetSkin(skin);
+}
+
+void CoreController::ForceCategory(const CategoryDef* cat) {
+    ForcedCategory = cat;
+    RandomizedCategory = false;
+}
+
+void CoreController::RandomizeCategory() {
+    ForcedCategory = nullptr;
+    RandomizedCategory = true;
+}
+
+void CoreController::ValidatePosition(Opponent& op) {
+    op.ComputeDistanceToTarget(CurrentTarget.Get());
+    const DistanceStep* step = def->GetDistanceStep(op.LastGuessDistance);
+    op.PinToEarth();
+    if (step != nullptr) op.ValidatePosition(*step);
+    onOpponentValidated.Invoke(op, step);
+}
+
+void CoreController::ValidatePlayerPos() {
+    Opponent* player = PlayerOpponent.Get();
+    if (player == nullptr) return;
+    ValidatePosition(*player);
+    if (Earth* earth = CurrentEarth.Get()) earth->SetPlayerCanRotate(false);
+    for (const Ref<AI>& ai : std::vector<Ref<AI>>(Ais))
+        if (ai) ai->OnPlayerValidate();
+    onPlayerValidatePosition.Invoke();
+    if (!FeatureActive(ABFeatures::FS_ROUND_IS_NOT_GAME) && hooks.onGamePlayed) hooks.onGamePlayed();
+}
+
+void CoreController::NextRound() {
+    GameStateMachine.SetState(&GS_SECTION_TRANSTION);
+}
+
+void CoreController::EnterSectionTransition() {
+    CurrentRoundIndex += 1;
+    onSectionChanged.Invoke();
+    CreateCurrentRound();
+    if (Earth* earth = CurrentEarth.Get()) {
+        earth->StopFollow();
+        earth->LoadRotation();
+    }
+}
+
+void CoreController::UpdateSectionTransition() {
+    if (GameStateMachine.GetCurrentStateDuration() > GetEndRoundDef().sectionTransitionDuration)
+        GameStateMachine.SetState(&GS_STARTED);
+}
+
+void CoreController::Win() {
+    GameStateMachine.SetState(&GS_WON);
+}
+
+void CoreController::EnterWon() {
+    if (PowerUpController* powers = powerUpController.Get()) powers->UpdateTime = false;
+    Log::Info("VICTORY");
+    for (const Ref<Opponent>& op : Opponents)
+        if (op) op->Stop();
+    for (const Ref<AI>& ai : Ais)
+        if (ai) ai->Stop();
+    if (Opponent* player = PlayerOpponent.Get()) {
+        player->UnPin();
+        if (player->marker) player->marker->transform()->SetRotation(math::Identity());
+        if (Character* c = player->GetCharacter()) c->Win();
+    }
+    if (Earth* earth = CurrentEarth.Get()) {
+        earth->StopFollow();
+        earth->SetPlayerCanRotate(true);
+    }
+    onGameWon.Invoke();
+    if (CamController* camera = cam.Get()) camera->GameEnd();
+}
+
+void CoreController::GameOver() {
+    if (PowerUpController* powers = powerUpController.Get()) powers->UpdateTime = false;
+    GameStateMachine.SetState(&GS_GAME_OVER);
+}
+
+void CoreController::EnterGameOver() {
+    Log::Info("GAME OVER");
+    onGameOver.Invoke();
+}
+
+bool CoreController::CanRevive() const {
+    return !ReviveDone && !LastRound();
+}
+
+void CoreController::Revive() {
+    // Only a pending player can come back, and only once.
+    if (ReviveDone || !PlayerOpponent || PlayerInMatch()) {
+        Log::Warning(this, "Revive ignored: no revive available");
+        return;
+    }
+    ReviveDone = true;
+    PlayerOpponent->Revive();
+    for (Opponent* op : GetEliminatedFarest()) {
+        EliminateOpponent(*op);
+        RemoveFromMatch(*op);
+    }
+    Opponents.insert(Opponents.begin(), PlayerOpponent);
+    onRevive.Invoke();
+    NextRound();
+}
+
+void CoreController::WinCurrencies() {
+    Opponent* player = PlayerOpponent.Get();
+    if (player == nullptr) return;
+    WinCurrenciesRaw(static_cast<std::int32_t>(player->Rank->RankingValue()));
+}
+
+void CoreController::WinCurrenciesRaw(std::int32_t value) {
+    Opponent* player = PlayerOpponent.Get();
+    Transform* from = player && player->marker ? player->marker->transform() : nullptr;
+    currenciesController.WinCurrency(value, from);
+}
+
+IInputsListener* CoreController::GetCurrentInputsListener() const {
+    const GameStateType* state = GameStateMachine.CurrentState();
+    if (state == nullptr || !state->getInputsListenerFunc) return nullptr;
+    return state->getInputsListenerFunc();
+}
+
+void CoreController::DebugEndRound() {
+    for (const Ref<Opponent>& op : std::vector<Ref<Opponent>>(Opponents))
+        if (op) ValidatePosition(*op);
+    EndRound();
+}
+
+void CoreController::DebugWinRound() {
+    Opponent* player = PlayerOpponent.Get();
+    if (player == nullptr || !player->marker || !CurrentTarget) return;
+    player->UnPin();
+    player->marker->transform()->SetRotation(CurrentTarget->transform()->rotation());
+    ValidatePlayerPos();
+}
+
+void CoreController::DebugEndGame() {
+    CurrentRoundIndex = RoundsCount() - 1;
+    AI* kept = nullptr;
+    size_t keptArmy = 0;
+    for (const Ref<AI>& ai : Ais) {
+        Opponent* op = ai ? ai->Opponent() : nullptr;
+        if (op == nullptr) continue;
+        if (kept == nullptr || op->army.size() > keptArmy) {
+            kept = ai.Get();
+            keptArmy = op->army.size();
+        }
+    }
+    for (size_t i = Ais.size(); i-- > 0;) {
+        AI* ai = Ais[i].Get();
+        if (ai == nullptr) continue;
+        ai->OnPlayerValidate();
+        if (ai == kept) continue;
+        if (Opponent* op = ai->Opponent()) {
+            op->Eliminate();
+            RemoveFromMatch(*op);
+        }
+    }
+    ValidatePlayerPos();
+}
+
+void CoreController::RemoveFromMatch(Opponent& op) {
+    std::erase_if(Opponents, [&op](const Ref<Opponent>& o) { return o.Get() == &op; });
+    std::erase_if(Ais, [&op](const Ref<AI>& ai) { return !ai || ai->Opponent() == &op; });
+}
+
+// ---- Level generation
+// --------------------------------------------------------------------------------------
+
+void CoreController::GenerateLevel() {
+    const std::string lastCat = CurrentCategoryDef ? CurrentCategoryDef->id : std::string();
+    const CategoryDef* forced = ForcedCategory;
+    if (forced == nullptr && RandomizedCategory) forced = GetRandomCategory();
+    const CategoryDef* category = nullptr;
+    LevelGenerator::GenerateLevel(*def, CurrentLevelIdx, random, lastCat, forced, unlockedCategories,
+                                  debugForceTargets, seenTargets, currentLevelTargets, category);
+    if (FeatureActive(ABFeatures::MAX_1_ROUNDS)) {
+        if (currentLevelTargets.size() > 1) currentLevelTargets.resize(1);
+    } else if (FeatureActive(ABFeatures::MAX_2_ROUNDS)) {
+        if (currentLevelTargets.size() > 2) currentLevelTargets.resize(2);
+    }
+    if (currentLevelTargets.empty()) Log::Error(this, "Level {0} has no target", CurrentLevelIdx);
+    CurrentCategoryDef = category;
+    CurrentCategoryWasForced = ForcedCategory != nullptr;
+    debugForceTargets.clear();
+    ForcedCategory = nullptr;
+    RandomizedCategory = false;
+}
+
+const CategoryDef* CoreController::GetRandomCategory() {
+    std::vector<const CategoryDef*> pool;
+    for (const CategoryDef& c : def->categories)
+        if (&c != CurrentCategoryDef) pool.push_back(&c);
+    if (pool.empty()) return nullptr;
+    return RandomExtensions::ListElem(random, pool);
+}
+
+// ---- Match setup
+// -------------------------------------------------------------------------------------------
+
+void CoreController::Cleanup() {
+    ++matchGeneration;
+    Opponents.clear();
+    Ais.clear();
+    RoundEliminee.Reset();
+    currenciesController.Reset();
+    flags.clear();
+    matchSubs.clear();
+    if (Transform* cont = dynamicCont.Get()) {
+        PoolsManager::ReleaseAllPooledChildren(cont);
+        const std::vector<Transform*> children = cont->Children();
+        for (Transform* child : children)
+            if (child && !child->gameObject()->IsDestroyPending())
+                PoolsManager::ReleaseObject(child->gameObject());
+    }
+    StopAllRoutines();
+}
+
+void CoreController::SetupAmbiance() {
+    if (hooks.setAmbianceLevel) hooks.setAmbianceLevel(static_cast<int>(CurrentLevelIdx), false, true);
+}
+
+void CoreController::CreateEarth() {
+    Earth* earth = MakeWith<Earth>(def->earthPrefab, dynamicCont.Get());
+    CurrentEarth = earth;
+    if (earth) earth->RotateToPos(def->initialCoord);
+}
+
+Opponent* CoreController::CreateOpponent(const OpponentDef& opponentDef, const std::string& name) {
+    GameObject* go = scene()->CreateObject("Ai_" + name, dynamicCont.Get());
+    Opponent* op = go->AddComponent<Opponent>();
+    op->Name = name;
+    op->Setup(opponentDef, CurrentEarth.Get());
+    Opponents.emplace_back(op);
+    return op;
+}
+
+void CoreController::CreateOpponents() {
+    Opponent* player = CreateOpponent(def->player.playerOpponent, "Player");
+    PlayerOpponent = player;
+    player->IsPlayer = true;
+    if (Character* c = player->GetCharacter()) {
+        c->ShowArrow();
+        c->ResetDir(def->player.playerOpponent.startAngle);
+        if (PickupCatcher* catcher = c->pickupCatcher.Get()) {
+            matchSubs.push_back(catcher->onCatchPickup.Subscribe([this](Pickup* pickup) {
+                if (pickup != nullptr) OnCatchPickup(*pickup);
+            }));
+        }
+        c->InMenu = true;
+        c->UpdateScale(true);
+        c->ejectOther = false;
+    }
+
+    std::vector<const PlayerSkinDef*> skinPool;
+    for (const PlayerSkinDef* skin : allSkins)
+        if (skin != playerSkinDef) skinPool.push_back(skin);
+    const std::vector<std::string> names = def->names.GetNames(NameSex::Neutral);
+
+    int count = std::min(def->maxOpponents, RoundsCount());
+    count = std::max(count, 1);
+    count = std::min(count, static_cast<int>(def->opponents.size()));
+    const int generation = matchGeneration;
+    for (int k = 0; k < count; ++k) {
+        const OpponentDef& od = def->opponents[static_cast<size_t>(k)];
+        // A pool holding nothing but the player's skin starts from every skin.
+        if (skinPool.empty()) skinPool = allSkins;
+        const PlayerSkinDef* skin = nullptr;
+        if (!skinPool.empty()) {
+            const int index = RandomExtensions::ListIndex(nonDeterministicRandom, skinPool);
+            skin = skinPool[static_cast<size_t>(index)];
+            skinPool.erase(skinPool.begin() + index);
+            if (skinPool.empty()) skinPool = allSkins;
+        }
+        const std::string name = names.empty() ? std::string() : RandomExtensions::ListElem(random, names);
+
+        Opponent* op = CreateOpponent(od, name);
+        AI* ai = op->gameObject()->AddComponent<AI>();
+        ai->Setup(op);
+        Ref<Opponent> opRef = op;
+        // An eliminated rival's brain may still call back; only contestants in the match count.
+        ai->OnConfirmTarget += [this, opRef, generation] {
+            Opponent* o = opRef.Get();
+            if (o == nullptr || generation != matchGeneration) return;
+            if (std::none_of(Opponents.begin(), Opponents.end(),
+                             [o](const Ref<Opponent>& x) { return x.Get() == o; }))
+                return;
+            ValidatePosition(*o);
+        };
+        ai->OnCancelTarget += [this, opRef, generation] {
+            Opponent* o = opRef.Get();
+            if (o == nullptr || generation != matchGeneration) return;
+            o->UnValidatePosition();
+            onOpponentUnvalidated.Invoke(*o);
+        };
+        Ais.emplace_back(ai);
+
+        if (op->marker) op->marker->Setup(def->initialCoord + od.startDelta);
+        if (Character* c = op->GetCharacter()) c->ResetDir(od.startAngle);
+        op->SetSkin(skin);
+    }
+    for (const Ref<AI>& ai : Ais)
+        if (Opponent* op = ai ? ai->Opponent() : nullptr; op && op->marker) op->marker->SetVisible(false);
+}
+
+void CoreController::CreatePlayer() {
+    GameObject* go = Make(def->player.prefab, dynamicCont.Get());
+    CurrentPlayer = go ? go->GetComponentInChildren<Player>(true) : nullptr;
+    if (go) go->transform()->SetPosition(glm::vec3(0.0f));
+    SetPlayerSkin(playerSkinDef);
+}
+
+void CoreController::CreateTarget() {
+    CurrentTarget = MakeWith<GeoTargetMarker>(def->targetPrefab, dynamicCont.Get());
+}
+
+GeoTargetDefPtr CoreController::GetNextTarget() const {
+    if (currentLevelTargets.empty()) return nullptr;
+    return currentLevelTargets[static_cast<size_t>(CurrentRoundIndex % RoundsCount())];
+}
+
+void CoreController::CreateCurrentRound() {
+    AddPickups(CurrentRoundIndex == 0);
+    if (Opponent* player = PlayerOpponent.Get()) player->UnPin();
+    const GeoTargetDefPtr t = GetNextTarget();
+    if (!t) return;
+    if (GeoTargetMarker* target = CurrentTarget.Get()) {
+        target->PinToEarth(CurrentEarth.Get());
+        target->Setup(t);
+        target->SetVisible(false);
+    }
+
+    // Which AI guesses tightest changes every round; the order is not level content.
+    std::vector<Ref<AI>> order = Ais;
+    Random& shuffle = Random::Shared();
+    for (size_t k = order.size(); k-- > 1;) {
+        const int j = shuffle.Next(0, static_cast<int>(k) + 1);
+        std::swap(order[k], order[static_cast<size_t>(j)]);
+    }
+    float e = def->ai.nearestMaxErrorAngle;
+    for (const Ref<AI>& ai : order) {
+        if (!ai) continue;
+        if (Opponent* op = ai->Opponent()) {
+            op->ResetRound();
+            if (op->marker) op->marker->Reset();
+        }
+        ai->RandomGuess(random, *t, e);
+        e = std::min(def->ai.maxErrorAngle, e + def->ai.maxErrorAngleInc);
+    }
+    for (const Ref<Opponent>& op : Opponents) {
+        if (!op) continue;
+        op->SetCurrentTarget(t);
+        op->ResetRound();
+    }
+    seenTargets.insert(t.get());
+}
+
+// ---- Pickups and power-ups
+// ---------------------------------------------------------------------------------
+
+void CoreController::AddPickups(bool levelStart) {
+    const std::vector<SpawnedPickup> made = MatchPickups::AddPickups(
+        *def, random, levelStart, dynamicCont.Get(), CurrentEarth.Get(), CurrentABFeatures());
+    for (const SpawnedPickup& spawned : made)
+        if (spawned.pickup != nullptr) onPickupAdded.Invoke(*spawned.pickup, spawned.coord);
+}
+
+void CoreController::OnCatchPickup(Pickup& pickup) {
+    onPickupCaught.Invoke(pickup);
+    PowerUpController* powers = powerUpController.Get();
+    if (powers == nullptr) return;
+    MatchPickups::OnCatchPickup(pickup, *powers, [this](int count, Transform* from) {
+        currenciesController.WinCurrency(static_cast<std::int32_t>(count), from);
+    });
+}
+
+void CoreController::OnPowerStart(PickupType type) {
+    ApplyPowerUp(type);
+}
+
+void CoreController::OnPowerEnd(PickupType type) {
+    MatchPickups::OnPowerEnd(type, PlayerOpponent.Get());
+}
+
+void CoreController::ApplyPowerUp(PickupType type) {
+    MatchPickups::ApplyPowerUp(type, PlayerOpponent.Get());
+}
+
+// ---- Round resolution
+// --------------------------------------------------------------------------------------
+
+void CoreController::EndRound() {
+    if (PowerUpController* powers = powerUpController.Get()) powers->UpdateTime = false;
+    GameStateMachine.SetState(&GS_ROUND_ENDING);
+    if (Earth* earth = CurrentEarth.Get()) earth->SaveRotation();
+    for (const Ref<Opponent>& op : Opponents)
+        if (op && op->marker) op->marker->Reset();
+    if (GeoTargetMarker* target = CurrentTarget.Get()) target->SetVisible(true);
+    const std::vector<Opponent*> toEliminates = GetEliminatedFarest();
+    const float eliminationDist = toEliminates.empty() ? 0.0f : toEliminates.front()->LastGuessDistance;
+    const bool lastRound = LastRound();
+    RoundEliminee = lastRound || toEliminates.empty() ? nullptr : toEliminates.front();
+    onRoundCompleted.Invoke();
+    if (CamController* camera = cam.Get()) camera->RoundEnd();
+    if (lastRound) {
+        StartRoutine(FinalBattleRoutine(eliminationDist));
+    } else {
+        std::vector<Ref<Opponent>> refs(toEliminates.begin(), toEliminates.end());
+        StartRoutine(EndRoundRoutine(std::move(refs), eliminationDist, false));
+    }
+}
+
+std::vector<Opponent*> CoreController::GetEliminatedFarest() const {
+    std::vector<Opponent*> sorted;
+    for (const Ref<Opponent>& op : Opponents)
+        if (op) sorted.push_back(op.Get());
+    if (sorted.empty()) return {};
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Opponent* a, const Opponent* b) {
+        return a->LastGuessDistance < b->LastGuessDistance;
+    });
+    Opponent* candidate = sorted.back();
+    if (candidate->IsPlayer && sorted.size() >= 2) {
+        const DistanceStep* step = def->GetDistanceStep(candidate->LastGuessDistance);
+        if (step != nullptr && !step->canEliminate) candidate = sorted[sorted.size() - 2];
+    }
+    return {candidate};
+}
+
+Routine CoreController::WaitFSRountine() {
+    if (CurrentLevelIdx == 0 || FeatureActive(ABFeatures::FS_AT_END) ||
+        (fsShownThisgame && FeatureActive(ABFeatures::MAX_1_FS_PER_LEVEL)))
+        co_return;
+    auto done = std::make_shared<bool>(false);
+    const int generation = matchGeneration;
+    auto onDone = [this, done, generation] {
+        *done = true;
+        if (generation == matchGeneration) fsShownThisgame = true;
+    };
+    if (hooks.showInterstitial)
+        hooks.showInterstitial(onDone);
+    else
+        onDone();
+    co_await Wait::Until([done] { return *done; });
+}
+
+Routine CoreController::EndRoundRoutine(std::vector<Ref<Opponent>> toEliminates, float eliminationDist,
+                                        bool lastRound) {
+    // 1. The full-screen ad.
+    co_await WaitFSRountine();
+
+    // 2. Arrows from every guess to the target.
+    auto playerTargetShown = std::make_shared<bool>(false);
+    std::vector<FinalArrowState> arrows;
+    if (Opponent* player = PlayerOpponent.Get(); player && player->marker && player->CurrentTarget) {
+        GeoTargetMarker* arrow = ShowArrowToTarget(
+            def->arrowToTarget, player->marker.Get(), player, player->CurrentTarget->coordinates,
+            [playerTargetShown](GeoTargetMarker*) { *playerTargetShown = true; });
+        arrows.push_back({arrow, player});
+        if (arrow && CurrentEarth) CurrentEarth->Follow(arrow);
+        // Without an arrow there is nothing to wait for.
+        if (arrow == nullptr) *playerTargetShown = true;
+    } else {
+        *playerTargetShown = true;
+    }
+    for (const Ref<AI>& ai : std::vector<Ref<AI>>(Ais)) {
+        Opponent* op = ai ? ai->Opponent() : nullptr;
+        if (op == nullptr || !op->marker || !op->CurrentTarget) continue;
+        GeoTargetMarker* arrow = ShowArrowToTarget(def->arrowToTargetAi, op->marker.Get(), op,
+                                                   op->CurrentTarget->coordinates, nullptr);
+        arrows.push_back({arrow, op});
+    }
+    co_await Wait::Until([playerTargetShown] { return *playerTargetShown; });
+    co_await Wait::Seconds(GetEndRoundDef().showTargetDuration);
+    for (const FinalArrowState& a : arrows)
+        if (a.arrow) Object::Destroy(a.arrow->gameObject());
+
+    // 3. Elimination phase.
+    Ref<GeoTargetMarker> deathZone;
+    if (def->eliminationCircle) deathZone = PlaceTargetZone(def->eliminationZone, eliminationDist);
+    bool flagPlanted = false;
+    const bool playerPlantFlag = PlayerOpponent && PlayerOpponent->CurrentPositionStep.canPlantFlag;
+    auto inToEliminate = [&toEliminates](const Opponent* op) {
+        return std::any_of(toEliminates.begin(), toEliminates.end(),
+                           [op](const Ref<Opponent>& e) { return e.Get() == op; });
+    };
+    auto deathArrowArrived = std::make_shared<bool>(true);
+
+    if (!def->eliminationArrows && !def->eliminationCircle) {
+        for (const Ref<Opponent>& op : toEliminates)
+            if (op) EliminateOpponent(*op);
+    } else {
+        // 4. The growing circle. With the arrows but no circle the same sequence runs unseen, so that
+        // contestants are still confirmed and the eliminee still leaves the match properly.
+        const bool circleless = !deathZone;
+        float deathDist = 0.0f;
+        float circleSpeed = 0.0f;
+        while ((deathZone || circleless) && deathDist < eliminationDist) {
+            const float dt = Time::deltaTime();
+            circleSpeed += GetEndRoundDef().circleAccel * dt;
+            deathDist += GeoMath::EarthCirc * (dt * circleSpeed / 360.0f);
+            if (CamController* camera = cam.Get()) camera->DeathCam(deathDist);
+            if (deathZone) SetDeathCircle(deathDist, *deathZone);
+            const std::vector<Ref<Opponent>> pass = Opponents;
+            for (const Ref<Opponent>& ref : pass) {
+                Opponent* op = ref.Get();
+                if (op == nullptr || op->PositionConfirmed || op->LastGuessDistance > deathDist) continue;
+                const bool isPlayer = op->IsPlayer;
+                if (op->Alive && inToEliminate(op)) {
+                    if (isPlayer && CurrentTarget && op->marker) {
+                        *deathArrowArrived = false;
+                        const int generation = matchGeneration;
+                        GeoTargetMarker* arrow = ShowArrowToTarget(
+                            def->arrowToDeath, CurrentTarget.Get(), op, op->marker->GetCoord(),
+                            [this, ref, deathArrowArrived, generation](GeoTargetMarker* a) {
+                                *deathArrowArrived = true;
+                                if (generation != matchGeneration) return;
+                                if (Opponent* o = ref.Get()) EliminateOpponent(*o);
+                                if (a) StartRoutine(DestroyAfter(a->gameObject(), 0.2f));
+                            });
+                        if (arrow == nullptr) {
+                            *deathArrowArrived = true;
+                            EliminateOpponent(*op);
+                        } else if (CurrentEarth) {
+                            CurrentEarth->Follow(arrow);
+                        }
+                    } else {
+                        EliminateOpponent(*op);
+                    }
+                } else {
+                    op->ConfirmPosition();
+                    onOpponentConfirmed.Invoke(*op);
+                    if (!flagPlanted) {
+                        bool plant = false;
+                        if (playerPlantFlag && isPlayer)
+                            plant = true;
+                        else if (playerPlantFlag && PlayerOpponent->CurrentPositionStep.playerFlagPrio)
+                            plant = false;  // kept for the player
+                        else
+                            plant = op->CurrentPositionStep.canPlantFlag;
+                        if (plant) {
+                            Plantflag(*op);
+                            flagPlanted = true;
+                            if (CurrentTarget) CurrentTarget->SetVisible(false);
+                        }
+                    }
+                    Vibrate(isPlayer ? VibrationType::BIG : VibrationType::SMALL);
+                }
+                circleSpeed *= GetEndRoundDef().circleDecel;
+                const EndRoundDef& timings = GetEndRoundDef();
+                co_await Wait::Seconds(isPlayer ? timings.scorePlayerPauseDuration
+                                                : timings.scorePauseDuration);
+            }
+            co_await Wait::EndOfFrame();
+        }
+    }
+
+    // 5. The eliminees leave the match.
+    if (deathZone) Object::Destroy(deathZone->gameObject());
+    std::vector<Opponent*> eliminated;
+    for (const Ref<Opponent>& op : toEliminates) {
+        if (!op) continue;
+        eliminated.push_back(op.Get());
+        RemoveFromMatch(*op);
+    }
+    if (RankingController* ranking = rankingController.Get()) ranking->UpdateRanking();
+    onOpponentEliminated.Invoke(eliminated);
+
+    // 6. On to the next round, or the end.
+    if (lastRound) co_return;
+    co_await Wait::Seconds(GetEndRoundDef().sectionEndingDuration);
+    const bool playerOut = PlayerOpponent && inToEliminate(PlayerOpponent.Get());
+    if (playerOut) {
+        // The game over (and its revive) needs the player's elimination to have happened.
+        co_await Wait::Until([deathArrowArrived] { return *deathArrowArrived; });
+        GameOver();
+    } else {
+        NextRound();
+    }
+}
+
+Routine CoreController::DestroyAfter(Ref<GameObject> object, float seconds) {
+    co_await Wait::Seconds(seconds);
+    if (GameObject* go = object.Get()) Object::Destroy(go);
+}
+
+GeoTargetMarker* CoreController::ShowArrowToTarget(const std::string& arrowTemplate, GeoTargetMarker* from,
+                                                   Opponent* fromCharac, glm::vec2 coord,
+                                                   std::function<void(GeoTargetMarker*)> onReach) {
+    GeoTargetMarker* arrow = MakeWith<GeoTargetMarker>(arrowTemplate, dynamicCont.Get());
+    if (arrow == nullptr) return nullptr;
+    if (from != nullptr) arrow->transform()->SetRotation(from->transform()->rotation());
+    arrow->PinToEarth(CurrentEarth.Get());
+    auto* mover = arrow->gameObject()->AddComponent<MoveToTargetCoord>(GetEndRoundDef().arrowsToTargetSpeed);
+    mover->SetTarget(coord, 0.1f);
+    Ref<GeoTargetMarker> arrowRef = arrow;
+    auto reached = std::make_shared<bool>(false);
+    mover->OnReachTarget += [arrowRef, reached, onReach = std::move(onReach)] {
+        if (*reached) return;
+        *reached = true;
+        if (onReach) onReach(arrowRef.Get());
+    };
+    mover->MoveToTarget();
+    if (fromCharac != nullptr) {
+        if (Character* c = arrow->character.Get()) {
+            c->Setup(arrow, CurrentEarth.Get(), fromCharac->Def, false);
+            c->InMenu = false;
+        }
+    }
+    return arrow;
+}
+
+GeoTargetMarker* CoreController::PlaceTargetZone(const std::string& zoneTemplate, float eliminationDist) {
+    GeoTargetMarker* zone = MakeWith<GeoTargetMarker>(zoneTemplate, dynamicCont.Get());
+    if (zone == nullptr) return nullptr;
+    zone->PinToEarth(CurrentEarth.Get());
+    if (CurrentTarget) zone->transform()->SetLocalRotation(CurrentTarget->transform()->localRotation());
+    SetDeathCircle(eliminationDist, *zone);
+    return zone;
+}
+
+void CoreController::SetDeathCircle(float dist, GeoTargetMarker& zone) {
+    GameObject* visual = zone.visual.Get();
+    if (visual == nullptr) return;
+    const float a = dist / GeoMath::EarthCirc * 2.0f * math::kPi;
+    visual->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f - std::cos(a)));
+    visual->transform()->SetLocalScale(glm::vec3(std::sin(a)));
+}
+
+void CoreController::EliminateOpponent(Opponent& toEliminate) {
+    bool pending = false;
+    if (!toEliminate.IsPlayer || ReviveDone || LastRound()) {
+        toEliminate.Eliminate();
+        if (!def->lootOnDeath.empty() && toEliminate.marker) {
+            Transform* markerTransform = toEliminate.marker->transform();
+            if (GameObject* loot = Make(def->lootOnDeath, markerTransform->parent()))
+                loot->transform()->SetLocalRotation(markerTransform->localRotation());
+        }
+    } else {
+        toEliminate.PendingEliminate();
+        pending = true;
+    }
+    onOpponentEliminating.Invoke(toEliminate, pending);
+    Vibrate(VibrationType::BIG);
+}
+
+void CoreController::Plantflag(Opponent& op) {
+    Flag* flag = MakeWith<Flag>(def->flagZone, dynamicCont.Get());
+    if (flag == nullptr) return;
+    flag->Setup(op.Def);
+    if (GeoTargetMarker* marker = flag->marker.Get()) {
+        marker->PinToEarth(CurrentEarth.Get());
+        if (CurrentTarget) marker->Setup(CurrentTarget->Def());
+    }
+    flags.emplace_back(flag);
+    onFlagPlanted.Invoke(op);
+}
+
+void CoreController::CheckWinOrLose() {
+    for (const Ref<Flag>& flag : flags)
+        if (flag) flag->SetFlagVisible(true);
+    if (PlayerOpponent && PlayerOpponent->Alive)
+        Win();
+    else
+        GameOver();
+    Vibrate(VibrationType::BIG);
+}
+
+// ---- Final battle
+// ------------------------------------------------------------------------------------------
+
+Routine CoreController::FinalBattleRoutine(float maxDist) {
+    const FinalBattleDef& fb = def->finalBattleDef;
+    const bool tapGame = FeatureActive(ABFeatures::END_GAME_TAP) && finalBattleTapGame;
+
+    // 1-2. The last round's resolution: everybody confirmed, nobody eliminated.
+    if (tapGame) finalBattleTapGame->Setup();
+    co_await EndRoundRoutine({}, maxDist, true);
+    co_await Wait::Seconds(1.0f);
+
+    // 3. The leaders walk to either side of the target.
+    onFinalBattleStart.Invoke();
+    if (CamController* camera = cam.Get()) camera->BattleCam();
+    if (Opponents.size() < 2 || !Opponents[0] || !Opponents[1] || !CurrentTarget) {
+        CheckWinOrLose();
+        co_return;
+    }
+    Ref<Opponent> A = Opponents[0];
+    Ref<Opponent> B = Opponents[1];
+    CurrentTarget->SetVisible(false);
+    if (CurrentEarth && PlayerOpponent && PlayerOpponent->marker)
+        CurrentEarth->Follow(PlayerOpponent->marker.Get());
+    const glm::vec2 tc = CurrentTarget->GetCoord();
+    auto leadersWalking = std::make_shared<int>(0);
+    for (int i = 0; i < 2; ++i) {
+        Ref<Opponent> leader = i == 0 ? A : B;
+        if (!leader->marker) continue;
+        if (Character* c = leader->GetCharacter()) c->canBeEjected = false;
+        auto* mover = leader->marker->gameObject()->AddComponent<MoveToTargetCoord>();
+        mover->SetTarget({tc.x - fb.armiesDx / 2.0f + static_cast<float>(i) * fb.armiesDx, tc.y}, 0.1f);
+        mover->SetSpeedFromDuration(fb.placeArmyDuration);
+        ++*leadersWalking;
+        auto arrived = std::make_shared<bool>(false);
+        mover->OnReachTarget += [leader, leadersWalking, arrived, i] {
+            if (*arrived) return;
+            *arrived = true;
+            --*leadersWalking;
+            if (!leader) return;
+            if (Character* c = leader->GetCharacter()) c->ResetDir(i == 0 ? 90.0f : -90.0f);
+            for (const Ref<ArmyCharac>& s : leader->army)
+                if (s) s->BattleFormation();
+        };
+        mover->MoveToTarget();
+    }
+
+    // 4.
+    co_await Wait::Until([leadersWalking, A, B] { return *leadersWalking <= 0 || !A || !B; });
+    for (const Ref<Flag>& flag : flags)
+        if (flag) flag->SetFlagVisible(false);
+    co_await Wait::Seconds(fb.startBattleDelay);
+    if (!A || !B) {
+        CheckWinOrLose();
+        co_return;
+    }
+
+    // 5. The charge to the skirmish points.
+    const std::vector<ArmyCharac*> armyA = LiveSoldiers(*A);
+    const std::vector<ArmyCharac*> armyB = LiveSoldiers(*B);
+    const int nA = static_cast<int>(armyA.size());
+    const int nB = static_cast<int>(armyB.size());
+    const int K = std::min(nA, nB);
+    const int M = std::max(nA, nB);
+    std::vector<CharacterAttacker> attackersA;
+    std::vector<CharacterAttacker> attackersB;
+    // With one army empty there is nothing to charge at: the other keeps its formation and wins.
+    if (K > 0) {
+        std::vector<glm::vec2> points;
+        points.reserve(static_cast<size_t>(K));
+        for (int k = 0; k < K; ++k)
+            points.push_back({tc.x, tc.y + Random::Shared().Range(-fb.battleWidth, fb.battleWidth)});
+        for (int i = 0; i < M; ++i) {
+            const glm::vec2 p = points[static_cast<size_t>(i % K)];
+            ArmyCharac* a = armyA[static_cast<size_t>(i % nA)];
+            ArmyCharac* c = armyB[static_cast<size_t>(i % nB)];
+            const float g = std::min(2.0f, 1.5f + 0.1f * static_cast<float>(i / nB));
+            if (i < nA) {
+                CharacterAttacker rec{glm::vec3(p.x + fb.moveSoldierDx, p.y, 0.0f), a, c};
+                attackersA.push_back(rec);
+                a->StartRoutine(SoldierBattleRoutine(a, rec.attackerPosition, nullptr, g));
+            }
+            if (i < nB) {
+                CharacterAttacker rec{glm::vec3(p.x - fb.moveSoldierDx, p.y, 0.0f), c, a};
+                attackersB.push_back(rec);
+                c->StartRoutine(SoldierBattleRoutine(c, rec.attackerPosition, nullptr, g));
+            }
+        }
+    }
+
+    // 6.
+    if (tapGame) {
+        const double end = Time::timeAsDouble() + fb.timeBeforeFirstKillAfterCharge;
+        while (Time::timeAsDouble() < end) {
+            finalBattleTapGame->ManagedUpdate();
+            co_await Wait::NextFrame();
+        }
+    } else {
+        co_await Wait::Seconds(fb.timeBeforeFirstKillAfterCharge);
+    }
+
+    // 7-8. The fight.
+    if (K > 0) {
+        const float D = tapGame ? fb.endBattleDurationAbTestEndGameTap : fb.endBattleDuration;
+        const float b = static_cast<float>(K) / D;
+        const float T = 1.0f / b;
+        float tA = T;
+        float tB = T;
+        double lastA = Time::timeAsDouble();
+        double lastB = lastA;
+        Log::Info("begin big battle, timeToKill: {0}", T);
+        while (HasSoldiers(A.Get()) && HasSoldiers(B.Get())) {
+            if (tapGame) {
+                finalBattleTapGame->ManagedUpdate();
+                const float r = finalBattleTapGame->currentRatio;
+                const float sizeA = static_cast<float>(A->army.size());
+                const float sizeB = static_cast<float>(B->army.size());
+                if (r < 0.5f) {
+                    const float t = 2.0f * r;
+                    const float m = std::max(0.0f, sizeA - sizeB);
+                    tB = 1.0f / math::Lerp(b + m, b, t);
+                    tA = 1.0f / math::Lerp(0.0f, b, t);
+                } else {
+                    const float t = 2.0f * (r - 0.5f);
+                    const float m = std::max(0.0f, sizeB - sizeA);
+                    tB = 1.0f / math::Lerp(b, 0.0f, t);
+                    tA = 1.0f / math::Lerp(b, b + m, t);
+                }
+            }
+            const double now = Time::timeAsDouble();
+            if (now > lastA + tA) {
+                KillInBattle(attackersA, *B, attackersB);
+                lastA += tA;
+            }
+            if (now > lastB + tB) {
+                KillInBattle(attackersB, *A, attackersA);
+                lastB += tB;
+            }
+            co_await Wait::NextFrame();
+            if (!A || !B) break;
+        }
+    }
+
+    // 9. The winner.
+    if (!A || !B) {
+        CheckWinOrLose();
+        co_return;
+    }
+    Ref<Opponent> best = HasSoldiers(A.Get()) ? A : B;
+    Ref<Opponent> other = best == A ? B : A;
+    if (!HasSoldiers(best.Get())) {
+        CheckWinOrLose();
+        co_return;
+    }
+
+    // 10-11. The winners charge the loser's line and attack.
+    const float side = best == A ? 1.0f : -1.0f;
+    auto arriving = std::make_shared<int>(0);
+    for (ArmyCharac* s : LiveSoldiers(*best)) {
+        if (!s->marker) continue;
+        SetAttacking(*s, false);
+        s->Follow = false;
+        MoveToTargetCoord* mover = MoverOf(*s->marker);
+        mover->moveSpeed = fb.moveFinalSoldierSpeed;
+        mover->SetTarget({tc.x + fb.armiesDx / 2.0f * side, s->marker->GetCoord().y}, 3.0f);
+        ++*arriving;
+        auto arrived = std::make_shared<bool>(false);
+        mover->OnReachTarget += [arriving, arrived] {
+            if (*arrived) return;
+            *arrived = true;
+            --*arriving;
+        };
+        mover->MoveToTarget();
+    }
+    co_await Wait::Until([arriving, best] { return *arriving <= 0 || !HasSoldiers(best.Get()); });
+    for (ArmyCharac* s : LiveSoldiers(*best)) SetAttacking(*s, true);
+    co_await Wait::Seconds(fb.soldierAttackDuration);
+    if (best)
+        for (ArmyCharac* s : LiveSoldiers(*best)) SetAttacking(*s, false);
+
+    // 12. The match is decided.
+    if (other) EliminateOpponent(*other);
+    CheckWinOrLose();
+    co_await Wait::Seconds(fb.moveBackFinalSoldierDelay);
+
+    // 13. Back into formation.
+    if (!best) co_return;
+    auto returning = std::make_shared<int>(0);
+    const float leaderLat = best->marker ? best->marker->GetCoord().x : tc.x;
+    for (ArmyCharac* s : LiveSoldiers(*best)) {
+        if (!s->marker) continue;
+        auto* mover = s->marker->gameObject()->AddComponent<MoveToTargetCoord>(fb.moveFinalSoldierSpeed);
+        mover->SetTarget({leaderLat, s->marker->GetCoord().y}, 0.1f);
+        ++*returning;
+        Ref<ArmyCharac> soldier = s;
+        auto arrived = std::make_shared<bool>(false);
+        mover->OnReachTarget += [soldier, returning, arrived] {
+            if (*arrived) return;
+            *arrived = true;
+            --*returning;
+            if (soldier) {
+                soldier->FolllowFormation();
+                soldier->Follow = true;
+            }
+        };
+        mover->MoveToTarget();
+    }
+    co_await Wait::Until([returning, best] { return *returning <= 0 || !best; });
+}
+
+Routine CoreController::SoldierBattleRoutine(Ref<ArmyCharac> cA, glm::vec3 target,
+                                             std::function<void()> onDone, float degreeToReach) {
+    ArmyCharac* soldier = cA.Get();
+    if (soldier == nullptr || !soldier->marker) co_return;
+    const FinalBattleDef& fb = def->finalBattleDef;
+    soldier->Follow = false;
+    MoveToTargetCoord* mover = MoverOf(*soldier->marker);
+    mover->SetTarget({target.x + fb.moveSoldierDx, target.y}, degreeToReach);
+    mover->moveSpeed = fb.moveSoldierSpeed;
+    auto arrived = std::make_shared<bool>(false);
+    mover->OnReachTarget += [arrived] { *arrived = true; };
+    mover->MoveToTarget();
+    co_await Wait::Until([arrived] { return *arrived; });
+    co_await Wait::Seconds(fb.soldierAttackDelay);
+    if (cA) SetAttacking(*cA, true);
+    co_await Wait::Seconds(fb.soldierAttackDuration);
+    if (onDone) onDone();
+}
+
+void CoreController::KillInBattle(std::vector<CharacterAttacker>& allyAttackers, Opponent& enemyOpponent,
+                                  std::vector<CharacterAttacker>& enemyAttackers) {
+    const std::vector<ArmyCharac*> enemies = LiveSoldiers(enemyOpponent);
+    if (enemies.empty()) return;
+    ArmyCharac* dead =
+        enemies[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(enemies.size())))];
+    enemyOpponent.KillCharac(dead);
+    const int army = !Opponents.empty() && Opponents[0] == &enemyOpponent ? 0 : 1;
+    onBattleKill.Invoke(army, static_cast<int>(LiveSoldiers(enemyOpponent).size()));
+
+    std::erase_if(enemyAttackers,
+                  [dead](const CharacterAttacker& r) { return r.attacker.Get() == dead || !r.attacker; });
+    if (enemyAttackers.empty()) return;
+    for (CharacterAttacker& rec : allyAttackers) {
+        if (rec.victim.Get() != dead) continue;
+        const CharacterAttacker& e = enemyAttackers[static_cast<size_t>(
+            Random::Shared().Range(0, static_cast<int>(enemyAttackers.size())))];
+        ArmyCharac* ally = rec.attacker.Get();
+        if (ally == nullptr) continue;
+        SetAttacking(*ally, false);
+        rec.attackerPosition = e.attackerPosition;
+        rec.victim = e.attacker;
+        ally->StopAllRoutines();
+        ally->StartRoutine(SoldierBattleRoutine(ally, e.attackerPosition, nullptr, 0.8f));
+    }
+}
+
+void CoreController::OnFinalBattleTap(glm::vec2 tapPos) {
+    (void)tapPos;
+    Opponent* player = PlayerOpponent.Get();
+    if (player != nullptr && HasSoldiers(player)) player->ScaleArmyUp();
+}
+
+}  // namespace gr

@@ -1,0 +1,357 @@
+#include "core/match/MatchTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "actors/battle/ArmyCharac.h"
+#include "actors/contestants/Character.h"
+#include "actors/contestants/Player.h"
+#include "actors/globe/Earth.h"
+#include "actors/globe/Flag.h"
+#include "actors/globe/GeoTargetMarker.h"
+#include "actors/globe/ParticlesWorldLocal.h"
+#include "actors/globe/TrailRendererLocal.h"
+#include "actors/pickups/Pickup.h"
+#include "actors/pickups/PickupCatcher.h"
+#include "actors/pickups/Radar.h"
+#include "core/CoreTemplates.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/TemplateRegistry.h"
+#include "toolkit/pooling/DelayedDestroy.h"
+#include "toolkit/pooling/FX.h"
+#include "toolkit/pooling/PooledObject.h"
+
+namespace gr {
+
+namespace {
+
+// Sizes in globe radii: one degree of arc is about 0.0175.
+constexpr float kCharacterRadius = 0.02f;  // two characters touch about 2.3 degrees apart
+constexpr float kPickupRadius = 0.025f;
+constexpr int kRadarBars = 5;
+
+std::shared_ptr<Material> MakeMaterial(const std::string& name, glm::vec4 color = glm::vec4(1.0f)) {
+    auto material = std::make_shared<Material>();
+    material->name = name;
+    material->color = color;
+    return material;
+}
+
+MeshRenderer* AddMesh(GameObject* go, const std::string& mesh, glm::vec4 color = glm::vec4(1.0f)) {
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material = MakeMaterial(mesh, color);
+    return renderer;
+}
+
+Animator* AddAnimator(GameObject* go,
+                      std::initializer_list<std::pair<const char*, AnimatorParameterType>> params) {
+    auto* animator = go->AddComponent<Animator>();
+    for (const auto& [name, type] : params) animator->AddParameter(name, type);
+    return animator;
+}
+
+ParticleSystem* AddParticles(GameObject* go, int maxParticles, float lifetime, float rate, bool playOnAwake) {
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->maxParticles = maxParticles;
+    ps->startLifetime = lifetime;
+    ps->rateOverTime = rate;
+    ps->startSpeed = 0.0f;
+    ps->startSize = 0.01f;
+    ps->duration = 1.0f;
+    ps->playOnAwake = playOnAwake;
+    return ps;
+}
+
+// Marker root at the globe's centre with its visual at the surface (the spot is on the marker's -Z).
+GeoTargetMarker* MakeMarker(Scene& scene, Transform* parent, const std::string& name, GameObject*& visual) {
+    GameObject* root = scene.CreateObject(name, parent);
+    auto* marker = root->AddComponent<GeoTargetMarker>();
+    visual = scene.CreateObject("Visual", root->transform());
+    visual->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kMatchEarthRadius));
+    marker->visual = visual;
+    return marker;
+}
+
+// The figure on a marker. With a collider it touches other characters and catches pickups.
+Character* MakeCharacter(Scene& scene, Transform* visual, const std::string& mesh, bool touches,
+                         float scale) {
+    GameObject* go = scene.CreateObject("Character", visual);
+    auto* character = go->AddComponent<Character>();
+    auto* body = go->AddComponent<SkinnedMeshRenderer>();
+    body->mesh = mesh;
+    body->material = MakeMaterial(mesh);
+    character->referenceMaterial = CharacterMaterial{mesh, glm::vec4(1.0f)};
+    character->skinnedMesh = mesh;
+    character->animator = AddAnimator(go, {{"Speed", AnimatorParameterType::Float},
+                                           {"SpeedRatio", AnimatorParameterType::Float},
+                                           {"Validated", AnimatorParameterType::Bool},
+                                           {"Win", AnimatorParameterType::Trigger},
+                                           {"Eject", AnimatorParameterType::Trigger},
+                                           {"IsAttacking", AnimatorParameterType::Bool}});
+    character->maxSpeedForAnim = 0.5f;
+    character->defaultScale = scale;
+    character->fireScale = scale * 1.3f;
+    character->giantScale = scale * 2.0f;
+    character->scaleSpeed = scale * 2.0f;
+    go->transform()->SetLocalScale(glm::vec3(scale));
+    if (touches) go->AddComponent<SphereCollider>(kCharacterRadius / scale, false);
+    return character;
+}
+
+// Trail of particles and a line left on the globe behind a marker's visual.
+void AddTrails(Scene& scene, GeoTargetMarker& marker, Transform* follow, int maxParticles) {
+    GameObject* particlesGo = scene.CreateObject("TrailParticles", marker.transform());
+    auto* particles = particlesGo->AddComponent<ParticlesWorldLocal>();
+    particles->objToFollow = follow;
+    particles->objToReparent = marker.transform();
+    particles->particleSystem = AddParticles(particlesGo, maxParticles, 1.5f, 0.0f, true);
+    particles->delta = 0.02f;
+    marker.particles = particles;
+
+    GameObject* lineGo = scene.CreateObject("TrailLine", marker.transform());
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    line->width = 0.005f;
+    auto* trail = lineGo->AddComponent<TrailRendererLocal>();
+    trail->objToFollow = follow;
+    trail->objToReparent = marker.transform();
+    trail->line = line;
+    trail->distIncrement = 0.02f;
+    trail->limitTrailLength = true;
+    trail->maxPositions = 60;
+    marker.trailRenderer = trail;
+}
+
+GameObject* BuildEarth(Scene& scene, Transform* parent) {
+    GameObject* root = scene.CreateObject(std::string(CoreTemplates::Earth), parent);
+    auto* earth = root->AddComponent<Earth>();
+    earth->rotationSpeed = 10.0f;
+    earth->autoRotateMaxX = 30.0f;
+    GameObject* globe = scene.CreateObject("Globe", root->transform());
+    globe->transform()->SetLocalScale(glm::vec3(kMatchEarthRadius));
+    AddMesh(globe, "Globe");
+    GameObject* props = scene.CreateObject("Props", root->transform());
+    earth->propsCont = props->transform();
+    return root;
+}
+
+GameObject* BuildTarget(Scene& scene, Transform* parent) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::TargetMarker), visual);
+    AddMesh(visual, "TargetPin", glm::vec4(1.0f, 0.85f, 0.1f, 1.0f));
+    marker->showDuration = 2.0f;
+    return marker->gameObject();
+}
+
+GameObject* BuildContestant(Scene& scene, Transform* parent) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::OpponentMarker), visual);
+    Character* character = MakeCharacter(scene, visual->transform(), "CharacterBody", true, 1.0f);
+    marker->character = character;
+    GameObject* go = character->gameObject();
+    character->pickupCatcher = go->AddComponent<PickupCatcher>();
+
+    GameObject* arrow = scene.CreateObject("YouArrow", go->transform());
+    arrow->transform()->SetLocalPosition(glm::vec3(0.0f, 0.06f, 0.0f));
+    AddMesh(arrow, "YouArrow");
+    arrow->SetActive(false);
+    character->youArrow = arrow;
+
+    GameObject* gauge = scene.CreateObject("AutoValidation", go->transform());
+    gauge->transform()->SetLocalPosition(glm::vec3(0.0f, 0.08f, 0.0f));
+    AddMesh(gauge, "Gauge");
+    gauge->SetActive(false);
+    character->autoValidationCont = gauge;
+
+    // Under the visual: the radar turns like the marker, its -Z outward.
+    GameObject* radarGo = scene.CreateObject("Radar", visual->transform());
+    auto* radar = radarGo->AddComponent<Radar>();
+    radar->marker = marker;
+    radar->animator = AddAnimator(radarGo, {{"Beep", AnimatorParameterType::Trigger}});
+    GameObject* radarVisual = scene.CreateObject("RadarVisual", radarGo->transform());
+    AddMesh(radarVisual, "RadarPointer");
+    radar->visual = radarVisual;
+    GameObject* visualPivot = scene.CreateObject("VisualPivot", radarGo->transform());
+    radar->visualPivot = visualPivot->transform();
+    GameObject* directionRoot = scene.CreateObject("DirectionRoot", radarGo->transform());
+    radar->directionRoot = directionRoot->transform();
+    GameObject* directionPivot = scene.CreateObject("DirectionPivot", directionRoot->transform());
+    directionPivot->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kMatchEarthRadius));
+    radar->directionPivot = directionPivot->transform();
+    for (int i = 0; i < kRadarBars; ++i) {
+        GameObject* bar = scene.CreateObject("Bar" + std::to_string(i), radarVisual->transform());
+        bar->transform()->SetLocalPosition(glm::vec3(0.01f * static_cast<float>(i), 0.04f, 0.0f));
+        AddMesh(bar, "RadarBar");
+        radar->bars.emplace_back(bar);
+    }
+    radarVisual->SetActive(false);
+    character->radar = radar;
+
+    GameObject* fireGo = scene.CreateObject("FireParticles", marker->transform());
+    auto* fire = fireGo->AddComponent<ParticlesWorldLocal>();
+    fire->objToFollow = go->transform();
+    fire->objToReparent = marker->transform();
+    fire->particleSystem = AddParticles(fireGo, 32, 0.5f, 0.0f, true);
+    fire->particleSystem->startColor = glm::vec4(1.0f, 0.45f, 0.1f, 1.0f);
+    fire->delta = 0.005f;
+    fire->SetPlaying(false);
+    character->fireParticles = fire;
+
+    AddTrails(scene, *marker, visual->transform(), 48);
+    return marker->gameObject();
+}
+
+GameObject* BuildPlayer(Scene& scene, Transform* parent) {
+    GameObject* root = scene.CreateObject(std::string(CoreTemplates::Player), parent);
+    root->AddComponent<Player>();
+    return root;
+}
+
+GameObject* BuildSoldier(Scene& scene, Transform* parent) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::Soldier), visual);
+    // No collider: soldiers never touch anything, and a battle holds a hundred of them.
+    marker->character = MakeCharacter(scene, visual->transform(), "SoldierBody", false, 0.5f);
+    auto* soldier = marker->gameObject()->AddComponent<ArmyCharac>();
+    soldier->marker = marker;
+    soldier->pivot = visual->transform();
+    soldier->useCircle = true;
+    soldier->deathFx = std::string(CoreTemplates::FxEliminate);
+    return marker->gameObject();
+}
+
+GameObject* BuildArrow(Scene& scene, Transform* parent, std::string_view name, const std::string& mesh) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(name), visual);
+    AddMesh(visual, mesh);
+    // The figure riding the arrow looks like its contestant; it touches nobody.
+    marker->character = MakeCharacter(scene, visual->transform(), "CharacterBody", false, 0.8f);
+    AddTrails(scene, *marker, visual->transform(), 32);
+    return marker->gameObject();
+}
+
+GameObject* BuildEliminationZone(Scene& scene, Transform* parent) {
+    GameObject* root = scene.CreateObject(std::string(CoreTemplates::EliminationZone), parent);
+    auto* marker = root->AddComponent<GeoTargetMarker>();
+    // The circle's plane is set relative to the surface point: SetDeathCircle moves and scales the disc.
+    GameObject* surface = scene.CreateObject("Surface", root->transform());
+    surface->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, -kMatchEarthRadius));
+    GameObject* disc = scene.CreateObject("Circle", surface->transform());
+    AddMesh(disc, "DeathCircle", glm::vec4(0.9f, 0.1f, 0.1f, 0.5f));
+    auto* glow = AddParticles(disc, 64, 0.8f, 40.0f, true);
+    glow->shape.shapeType = ParticleSystemShapeType::Cone;
+    glow->shape.radius = 1.0f;
+    glow->startColor = glm::vec4(1.0f, 0.2f, 0.2f, 0.8f);
+    marker->visual = disc;
+    disc->transform()->SetLocalScale(glm::vec3(0.0f));
+    return root;
+}
+
+GameObject* BuildFlag(Scene& scene, Transform* parent) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::FlagZone), visual);
+    auto* flag = marker->gameObject()->AddComponent<Flag>();
+    flag->marker = marker;
+    GameObject* cloth = scene.CreateObject("FlagObject", visual->transform());
+    flag->flagObject = cloth;
+    flag->referenceMaterial = MakeMaterial("Flag");
+    auto* renderer = cloth->AddComponent<MeshRenderer>();
+    renderer->mesh = "Flag";
+    renderer->material = MakeMaterial("Flag");
+    flag->renderers.emplace_back(renderer);
+    auto* burst = AddParticles(cloth, 24, 0.8f, 0.0f, true);
+    burst->bursts.push_back({0.0f, 16});
+    burst->looping = false;
+    burst->startSpeed = 0.05f;
+    flag->particleSystems.emplace_back(burst);
+    return marker->gameObject();
+}
+
+GameObject* BuildPickup(Scene& scene, Transform* parent, std::string_view name, PickupType type,
+                        const std::string& mesh) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(name), visual);
+    auto* pickup = marker->gameObject()->AddComponent<Pickup>();
+    pickup->type = type;
+    pickup->qty = 1;
+    pickup->canBeCatched = true;
+    AddMesh(visual, mesh);
+    visual->AddComponent<SphereCollider>(kPickupRadius, true);
+    pickup->animator = AddAnimator(visual, {{"Catch", AnimatorParameterType::Trigger}});
+    return marker->gameObject();
+}
+
+GameObject* BuildLoot(Scene& scene, Transform* parent) {
+    GameObject* visual = nullptr;
+    GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::LootOnDeath), visual);
+    AddMesh(visual, "Loot");
+    return marker->gameObject();
+}
+
+// A one-shot burst, pooled, given back once it has played.
+GameObject* BuildEffect(Scene& scene, Transform* parent, std::string_view name, glm::vec4 color, int count) {
+    GameObject* root = scene.CreateObject(std::string(name), parent);
+    root->AddComponent<PooledObject>();
+    auto* fx = root->AddComponent<FX>();
+    auto* ps = AddParticles(root, count, 0.8f, 0.0f, false);
+    ps->looping = false;
+    ps->startSpeed = 0.1f;
+    ps->startColor = color;
+    ps->bursts.push_back({0.0f, count});
+    ps->shape.shapeType = ParticleSystemShapeType::Sphere;
+    ps->shape.radius = 0.01f;
+    fx->particles = ps;
+    root->AddComponent<DelayedDestroy>(1.0f);
+    return root;
+}
+
+}  // namespace
+
+void RegisterMatchTemplates(TemplateRegistry& registry) {
+    registry.Register(std::string(CoreTemplates::Earth), BuildEarth);
+    registry.Register(std::string(CoreTemplates::TargetMarker), BuildTarget);
+    registry.Register(std::string(CoreTemplates::OpponentMarker), BuildContestant);
+    registry.Register(std::string(CoreTemplates::Player), BuildPlayer);
+    registry.Register(std::string(CoreTemplates::Soldier), BuildSoldier);
+    registry.Register(std::string(CoreTemplates::ArrowToTarget), [](Scene& s, Transform* p) {
+        return BuildArrow(s, p, CoreTemplates::ArrowToTarget, "Arrow");
+    });
+    registry.Register(std::string(CoreTemplates::ArrowToTargetAi), [](Scene& s, Transform* p) {
+        return BuildArrow(s, p, CoreTemplates::ArrowToTargetAi, "ArrowAi");
+    });
+    registry.Register(std::string(CoreTemplates::ArrowToDeath), [](Scene& s, Transform* p) {
+        return BuildArrow(s, p, CoreTemplates::ArrowToDeath, "DeathArrow");
+    });
+    registry.Register(std::string(CoreTemplates::EliminationZone), BuildEliminationZone);
+    registry.Register(std::string(CoreTemplates::FlagZone), BuildFlag);
+    registry.Register(std::string(CoreTemplates::PickupCoin), [](Scene& s, Transform* p) {
+        return BuildPickup(s, p, CoreTemplates::PickupCoin, PickupType::PT_COIN, "Coin");
+    });
+    registry.Register(std::string(CoreTemplates::PickupFire), [](Scene& s, Transform* p) {
+        return BuildPickup(s, p, CoreTemplates::PickupFire, PickupType::PT_FIRE, "FireOrb");
+    });
+    registry.Register(std::string(CoreTemplates::PickupRadar), [](Scene& s, Transform* p) {
+        return BuildPickup(s, p, CoreTemplates::PickupRadar, PickupType::PT_RADAR, "RadarOrb");
+    });
+    registry.Register(std::string(CoreTemplates::LootOnDeath), BuildLoot);
+    registry.Register(std::string(CoreTemplates::FxEliminate), [](Scene& s, Transform* p) {
+        return BuildEffect(s, p, CoreTemplates::FxEliminate, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), 24);
+    });
+    registry.Register(std::string(CoreTemplates::FxGoodGuess), [](Scene& s, Transform* p) {
+        return BuildEffect(s, p, CoreTemplates::FxGoodGuess, glm::vec4(0.3f, 0.8f, 1.0f, 1.0f), 16);
+    });
+    registry.Register(std::string(CoreTemplates::FxPerfectGuess), [](Scene& s, Transform* p) {
+        return BuildEffect(s, p, CoreTemplates::FxPerfectGuess, glm::vec4(0.2f, 0.9f, 0.4f, 1.0f), 32);
+    });
+    registry.Register(std::string(CoreTemplates::FxShowProp), [](Scene& s, Transform* p) {
+        return BuildEffect(s, p, CoreTemplates::FxShowProp, glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), 32);
+    });
+}
+
+}  // namespace gr
