@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "GlobeTestKit.h"
+#include "actors/contestants/Character.h"
+#include "actors/contestants/Opponent.h"
 #include "actors/globe/CamController.h"
 #include "platform/engine/Animator.h"
 #include "toolkit/util/Camera.h"
@@ -99,6 +101,48 @@ TEST_F(CameraTest, NothingMovesWithoutAPlayerToFollow) {
     controller->RoundStart();
     for (int i = 0; i < 10; ++i) scene.Tick(kFrame);
     EXPECT_FLOAT_EQ(controller->cam->fieldOfView, 33.0f);
+}
+
+TEST_F(CameraTest, TheRigAndFieldOfViewEaseTowardThePlayer) {
+    auto def = std::make_shared<CoreDef>();
+    GameObject* playerObject = scene.CreateObject("Ai_Player");
+    playerObject->transform()->SetPosition({0, 0, -3});
+    Opponent* player = playerObject->AddComponent<Opponent>();
+    player->coreDef = def;
+    GeoTargetMarker* marker = scene.CreateObject("Marker")->AddComponent<GeoTargetMarker>();
+    marker->coreDef = def;
+    Character* character = scene.CreateObject("Figure", marker->transform())->AddComponent<Character>();
+    character->coreDef = def;
+    character->SetEnabled(false);  // its walk would measure the speed itself
+    marker->character = character;
+    player->marker = marker;
+    controller->cam->fieldOfView = 60.0f;
+    controller->fovSmoothTime = 0.3f;
+    controller->smoothTime = 0.2f;
+
+    controller->Setup(player);
+    EXPECT_TRUE(Near(controller->transform()->position(), {0, 0, -3}));  // jumps there at once
+    EXPECT_EQ(controller->currentState, State::WARMUP);
+    EXPECT_EQ(triggers, std::vector<std::string>{"Reset"});
+
+    controller->RoundStart();
+    character->SmoothedSpeed = 2.0f;  // maxPlayerSpeed: maxFov
+    scene.Tick(kFrame);
+    float velocity = 0.0f;
+    const float oneStep = math::SmoothDamp(60.0f, 80.0f, velocity, 0.3f, math::kInfinity, kFrame);
+    EXPECT_FLOAT_EQ(controller->cam->fieldOfView, oneStep);
+    EXPECT_GT(oneStep, 60.0f);
+    EXPECT_LT(oneStep, 80.0f);
+
+    playerObject->transform()->SetPosition({1, 2, -4});
+    for (int i = 0; i < 180; ++i) scene.Tick(kFrame);
+    EXPECT_NEAR(controller->cam->fieldOfView, 80.0f, 0.05f);
+    EXPECT_TRUE(Near(controller->transform()->position(), {1, 2, -4}, 1e-2f));
+
+    controller->RoundEnd();
+    player->LastGuessDistance = 250.0f;  // a quarter of maxEndDist
+    for (int i = 0; i < 180; ++i) scene.Tick(kFrame);
+    EXPECT_NEAR(controller->cam->fieldOfView, 50.0f, 0.05f);
 }
 
 }  // namespace

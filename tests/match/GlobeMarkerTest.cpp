@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "GlobeTestKit.h"
+#include "actors/globe/Flag.h"
 #include "actors/globe/GeoMath.h"
 #include "actors/globe/ParticlesWorldLocal.h"
 #include "actors/globe/TrailRendererLocal.h"
@@ -168,6 +169,38 @@ TEST_F(MarkerTest, DistanceBetweenMarkersIsMeasuredOnTheirWorldAxes) {
     EXPECT_NEAR(marker->DistanceTo(*other), 5570.2f, 2.0f);
     EXPECT_NEAR(marker->DistanceTo(*other),
                 GeoMath::AngleToKm(GeoMath::AngleBetween({51.5f, -0.13f}, {40.71f, -74.0f})), 0.5f);
+}
+
+TEST_F(MarkerTest, FlagTakesTheContestantsColourOnANewMaterial) {
+    GameObject* flagRoot = scene.CreateObject("Flag");
+    Flag* flag = flagRoot->AddComponent<Flag>();
+    GameObject* cloth = scene.CreateObject("Cloth", flagRoot->transform());
+    auto reference = std::make_shared<Material>();
+    reference->name = "FlagCloth";
+    reference->mainTexture = "images/flag.png";
+    flag->referenceMaterial = reference;
+    flag->flagObject = cloth;
+    flag->renderers = {cloth->AddComponent<MeshRenderer>(), flagRoot->AddComponent<MeshRenderer>()};
+    flag->sprites = {cloth->AddComponent<SpriteRenderer>()};
+    auto* sparks = cloth->AddComponent<ParticleSystem>();
+    flag->particleSystems = {sparks};
+
+    OpponentDef def;
+    def.color = {0.9f, 0.2f, 0.1f, 1.0f};
+    flag->Setup(def);
+    const auto& material = flag->renderers[0]->material;
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, flag->renderers[1]->material);  // one material for all
+    EXPECT_EQ(material->color, def.color);
+    EXPECT_EQ(material->mainTexture, "images/flag.png");
+    EXPECT_EQ(reference->color, glm::vec4(1.0f));  // the reference stays as authored
+    EXPECT_EQ(flag->sprites[0]->color, def.color);
+    EXPECT_EQ(sparks->startColor, def.color);
+
+    flag->SetFlagVisible(false);
+    EXPECT_FALSE(cloth->activeSelf());
+    flag->SetFlagVisible(true);
+    EXPECT_TRUE(cloth->activeSelf());
 }
 
 }  // namespace
