@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,16 +32,19 @@ private:
         float minX;
         int index;
     };
-    static std::uint64_t Key(int idA, int idB);
+    using Pair = std::pair<SphereCollider*, SphereCollider*>;
+    static std::uint64_t Key(const SphereCollider& a, const SphereCollider& b);
+    void Dispatch(const std::vector<Pair>& pairs, bool enter);
 
     std::vector<SphereCollider*> colliders;
-    std::unordered_map<int, SphereCollider*> byId;
-    std::unordered_set<std::uint64_t> touching;
+    // Pairs overlapping at the last step; a collider leaving takes its pairs with it, so the pointers here
+    // always name registered colliders.
+    std::unordered_map<std::uint64_t, Pair> touching;
     // Scratch buffers kept between steps.
     std::vector<Sphere> spheres;
-    std::unordered_set<std::uint64_t> nowTouching;
-    std::vector<std::pair<int, int>> entered;  // instance ids
-    std::vector<std::pair<int, int>> exited;
+    std::unordered_map<std::uint64_t, Pair> nowTouching;
+    std::vector<Pair> entered;
+    std::vector<Pair> exited;
 };
 
 }  // namespace detail

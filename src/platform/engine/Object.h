@@ -48,6 +48,7 @@ private:
     void MarkDead();
 
     int instanceId;
+    int pendingDestroyIndex = -1;  // slot in the scene's list of deferred destructions
     mutable std::shared_ptr<detail::RefBlock> refBlock;
 };
 

@@ -60,6 +60,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     object->sceneIndex = static_cast<int>(objects.size());
     objects.push_back(std::move(owned));
 
+    object->components.reserve(4);
     auto transform = std::make_unique<Transform>();
     transform->owner = object;
     object->transformComponent = transform.get();
@@ -242,17 +243,27 @@ void Scene::RefreshTree(GameObject& root) {
 }
 
 void Scene::QueueDestroy(Object& object) {
-    pendingDestroy.emplace_back(&object);
+    if (object.pendingDestroyIndex >= 0) return;
+    object.pendingDestroyIndex = static_cast<int>(pendingDestroy.size());
+    pendingDestroy.push_back(&object);
+}
+
+void Scene::ForgetPendingDestroy(Object& object) {
+    const size_t index = static_cast<size_t>(object.pendingDestroyIndex);
+    if (object.pendingDestroyIndex >= 0 && index < pendingDestroy.size() && pendingDestroy[index] == &object)
+        pendingDestroy[index] = nullptr;
+    object.pendingDestroyIndex = -1;
 }
 
 void Scene::FlushDestroyed() {
     CallbackScope scope(*this);
-    while (!pendingDestroy.empty()) {
-        std::vector<Ref<Object>> due;
-        due.swap(pendingDestroy);
-        std::vector<GameObject*> batch;
-        for (auto& ref : due) {
-            Object* object = ref.Get();
+    std::vector<GameObject*> batch;
+    // By index: OnDestroy callbacks may queue more (appended, handled in this same flush).
+    size_t begin = 0;
+    while (begin < pendingDestroy.size()) {
+        const size_t end = pendingDestroy.size();
+        for (size_t i = begin; i < end; ++i) {
+            Object* object = pendingDestroy[i];
             if (!object) continue;
             if (auto* go = dynamic_cast<GameObject*>(object))
                 BeginDestroy(*go, batch);
@@ -260,7 +271,11 @@ void Scene::FlushDestroyed() {
                 DestroyComponentNow(*c);
         }
         FinishDestroy(batch);
+        begin = end;
     }
+    for (Object* left : pendingDestroy)
+        if (left) left->pendingDestroyIndex = -1;
+    pendingDestroy.clear();
     CompactBehaviours();
     routines->Compact();
 }
@@ -305,17 +320,22 @@ void Scene::BeginDestroy(GameObject& root, std::vector<GameObject*>& batch) {
     // The whole tree leaves the hierarchy first (OnDisable everywhere), then each component gets OnDestroy.
     // Callbacks may add components or objects: the snapshots below are of what was there.
     const size_t last = batch.size();
+    // A dying object's components are never erased before it goes (DestroyComponentNow leaves them), only
+    // added to: walking by index up to the count at the start is safe.
     for (size_t i = first; i < last; ++i) {
         GameObject* go = batch[i];
         go->activeInTree = false;
-        for (Component* c : go->AllComponents()) {
+        for (size_t k = 0, n = go->components.size(); k < n; ++k) {
+            Component* c = go->components[k].get();
             if (c->isTransform || c->dying) continue;
             c->dying = true;
             RefreshComponent(*c);
         }
     }
     for (size_t i = first; i < last; ++i) {
-        for (Component* c : batch[i]->AllComponents()) {
+        GameObject* go = batch[i];
+        for (size_t k = 0, n = go->components.size(); k < n; ++k) {
+            Component* c = go->components[k].get();
             if (c->isTransform || c->destroyed || !c->awoken) continue;
             c->dying = true;
             c->destroyed = true;
@@ -338,6 +358,7 @@ void Scene::ForgetComponent(Component& c) {
         pendingStarts[static_cast<size_t>(c.pendingStartIndex)] = nullptr;
         c.pendingStartIndex = -1;
     }
+    ForgetPendingDestroy(c);
     c.MarkDead();
 }
 
@@ -378,6 +399,7 @@ void Scene::FinishDestroy(std::vector<GameObject*>& batch) {
 
     for (GameObject* go : doomed) {
         for (auto& c : go->components) ForgetComponent(*c);
+        ForgetPendingDestroy(*go);
         go->MarkDead();
         const size_t index = static_cast<size_t>(go->sceneIndex);
         deadObjects.push_back(std::move(objects[index]));
@@ -398,6 +420,11 @@ void Scene::FreeDead() {
         std::vector<std::unique_ptr<Component>> componentsToFree;
         objectsToFree.swap(deadObjects);
         componentsToFree.swap(deadComponents);
+        objectsToFree.clear();
+        componentsToFree.clear();
+        // Keep the capacity for the next frame's batch.
+        if (deadObjects.empty()) deadObjects.swap(objectsToFree);
+        if (deadComponents.empty()) deadComponents.swap(componentsToFree);
     }
 }
 

@@ -109,6 +109,7 @@ private:
     void BeginDestroy(GameObject& root, std::vector<GameObject*>& batch);
     void FinishDestroy(std::vector<GameObject*>& batch);
     void ForgetComponent(Component& component);
+    void ForgetPendingDestroy(Object& object);
     void FreeDead();
     void RunPendingStarts();
     void RunPass(Pass pass);
@@ -121,7 +122,7 @@ private:
     size_t behaviourHoles = 0;
     int passDepth = 0;
     std::vector<Component*> pendingStarts;  // null = destroyed before its Start
-    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<Object*> pendingDestroy;    // null = destroyed some other way meanwhile
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
     int callbackDepth = 0;

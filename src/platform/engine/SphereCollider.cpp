@@ -46,25 +46,29 @@ void SendTo(GameObject& target, Collider& other, Contact contact) {
 
 }  // namespace
 
-std::uint64_t ContactDetector::Key(int idA, int idB) {
+std::uint64_t ContactDetector::Key(const SphereCollider& a, const SphereCollider& b) {
+    std::uint32_t idA = static_cast<std::uint32_t>(a.GetInstanceID());
+    std::uint32_t idB = static_cast<std::uint32_t>(b.GetInstanceID());
     if (idA > idB) std::swap(idA, idB);
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idA)) << 32) |
-           static_cast<std::uint32_t>(idB);
+    return (static_cast<std::uint64_t>(idA) << 32) | idB;
 }
 
 void ContactDetector::Add(SphereCollider& collider) {
-    if (byId.emplace(collider.GetInstanceID(), &collider).second) colliders.push_back(&collider);
+    if (collider.contactSlot >= 0) return;
+    collider.contactSlot = static_cast<int>(colliders.size());
+    colliders.push_back(&collider);
 }
 
 void ContactDetector::Remove(SphereCollider& collider) {
-    const int id = collider.GetInstanceID();
-    if (byId.erase(id) == 0) return;
-    colliders.erase(std::find(colliders.begin(), colliders.end(), &collider));
-    for (auto it = touching.begin(); it != touching.end();) {
-        const int a = static_cast<int>(*it >> 32);
-        const int b = static_cast<int>(*it & 0xffffffffu);
-        it = (a == id || b == id) ? touching.erase(it) : std::next(it);
-    }
+    if (collider.contactSlot < 0) return;
+    const size_t slot = static_cast<size_t>(collider.contactSlot);
+    colliders[slot] = colliders.back();
+    colliders[slot]->contactSlot = static_cast<int>(slot);
+    colliders.pop_back();
+    collider.contactSlot = -1;
+    for (auto it = touching.begin(); it != touching.end();)
+        it = (it->second.first == &collider || it->second.second == &collider) ? touching.erase(it)
+                                                                               : std::next(it);
 }
 
 void ContactDetector::Step() {
@@ -94,38 +98,33 @@ void ContactDetector::Step() {
             const glm::vec3 d = a.center - b.center;
             const float reach = a.radius + b.radius;
             if (glm::dot(d, d) > reach * reach) continue;
-            const std::uint64_t key = Key(ca->GetInstanceID(), cb->GetInstanceID());
-            nowTouching.insert(key);
-            if (!touching.count(key)) entered.emplace_back(ca->GetInstanceID(), cb->GetInstanceID());
+            // Keep a stable order inside the pair (lower id first) so callbacks come in the same order.
+            if (ca->GetInstanceID() > cb->GetInstanceID()) std::swap(ca, cb);
+            const std::uint64_t key = Key(*ca, *cb);
+            nowTouching.emplace(key, Pair{ca, cb});
+            if (!touching.count(key)) entered.emplace_back(ca, cb);
         }
     }
-    for (std::uint64_t key : touching)
-        if (!nowTouching.count(key))
-            exited.emplace_back(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu));
+    for (const auto& [key, pair] : touching)
+        if (!nowTouching.count(key)) exited.push_back(pair);
     touching.swap(nowTouching);
 
-    // Callbacks may disable, deactivate or destroy colliders: each pair is looked up again before use.
-    auto dispatch = [this](const std::vector<std::pair<int, int>>& pairs, bool enter) {
-        for (const auto& [idA, idB] : pairs) {
-            auto findLive = [this](int id) -> SphereCollider* {
-                auto it = byId.find(id);
-                return it != byId.end() ? it->second : nullptr;
-            };
-            SphereCollider* a = findLive(idA);
-            SphereCollider* b = findLive(idB);
-            if (!a || !b) continue;
-            const bool trigger = a->isTrigger || b->isTrigger;
-            const Contact contact = trigger ? (enter ? Contact::TriggerEnter : Contact::TriggerExit)
-                                            : (enter ? Contact::CollisionEnter : Contact::CollisionExit);
-            SendTo(*a->gameObject(), *b, contact);
-            a = findLive(idA);
-            b = findLive(idB);
-            if (!a || !b) continue;
-            SendTo(*b->gameObject(), *a, contact);
-        }
-    };
-    dispatch(entered, true);
-    dispatch(exited, false);
+    Dispatch(entered, true);
+    Dispatch(exited, false);
+}
+
+// Callbacks may disable, deactivate or destroy colliders. This runs inside the scene's frame, so a
+// collider destroyed here is still in memory; one that left the contact list is skipped.
+void ContactDetector::Dispatch(const std::vector<Pair>& pairs, bool enter) {
+    for (const auto& [a, b] : pairs) {
+        if (a->contactSlot < 0 || b->contactSlot < 0) continue;
+        const bool trigger = a->isTrigger || b->isTrigger;
+        const Contact contact = trigger ? (enter ? Contact::TriggerEnter : Contact::TriggerExit)
+                                        : (enter ? Contact::CollisionEnter : Contact::CollisionExit);
+        SendTo(*a->gameObject(), *b, contact);
+        if (a->contactSlot < 0 || b->contactSlot < 0) continue;
+        SendTo(*b->gameObject(), *a, contact);
+    }
 }
 
 }  // namespace detail

@@ -17,6 +17,10 @@
 
 namespace gr {
 
+namespace detail {
+class ContactDetector;
+}
+
 class Collider : public Component {
 public:
     bool isTrigger = false;
@@ -35,6 +39,10 @@ public:
 
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
+
+private:
+    friend class detail::ContactDetector;
+    int contactSlot = -1;  // index in the scene's contact list while it takes part
 };
 
 }  // namespace gr
