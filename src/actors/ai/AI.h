@@ -80,8 +80,11 @@ private:
     void OnReachTarget();
     void StunnedUpdate();
 
+    const AIDef& Tuning();
+
     Ref<gr::Opponent> opponent;
     std::vector<int> candidates;
+    Subscription ejectSubscription;
 };
 
 }  // namespace gr

@@ -68,9 +68,9 @@ public:
     Ref<GeoTargetMarker> GeoMarker;
     Ref<Earth> earth;
     glm::quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};  // world
-    glm::vec3 lastRelativePos{0.0f};               // globe frame
-    glm::vec3 lastRelativeDir{0.0f, 1.0f, 0.0f};   // globe frame
-    glm::vec3 lastPos{0.0f};                       // globe frame
+    glm::vec3 lastRelativePos{0.0f};              // globe frame
+    glm::vec3 lastRelativeDir{0.0f, 1.0f, 0.0f};  // globe frame
+    glm::vec3 lastPos{0.0f};                      // globe frame
     float SmoothedSpeed = 0.0f;
     float smoothedSpeedVelocity = 0.0f;
     bool InMenu = false;

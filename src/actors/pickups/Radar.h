@@ -18,11 +18,11 @@ class Transform;
 class Radar : public CoreBehaviour {
 public:
     Ref<GeoTargetMarker> marker;
-    Ref<GameObject> visual;        // the radar visual, shown while visible
+    Ref<GameObject> visual;  // the radar visual, shown while visible
     Ref<Transform> visualPivot;
     Ref<Transform> directionRoot;  // turned toward the target
     Ref<Transform> directionPivot;
-    Ref<Animator> animator;        // trigger "Beep"
+    Ref<Animator> animator;             // trigger "Beep"
     std::vector<Ref<GameObject>> bars;  // one per CoreDef().player.barsDists entry
     float lastVibration = 0.0f;         // game time of the last beep
 

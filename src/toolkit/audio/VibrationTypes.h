@@ -14,9 +14,12 @@ enum class VibrationType { SMALL = 0, MEDIUM = 1, BIG = 2 };
 
 inline const char* VibrationTypeName(VibrationType type) {
     switch (type) {
-        case VibrationType::SMALL: return "SMALL";
-        case VibrationType::MEDIUM: return "MEDIUM";
-        case VibrationType::BIG: return "BIG";
+        case VibrationType::SMALL:
+            return "SMALL";
+        case VibrationType::MEDIUM:
+            return "MEDIUM";
+        case VibrationType::BIG:
+            return "BIG";
     }
     return "UNKNOWN";
 }
