@@ -191,7 +191,7 @@ TEST_F(Soldiers, KeepTheirSlotBehindTheLeader) {
     EXPECT_EQ(first->index, 0);
     EXPECT_EQ(leader->army[1]->index, 1);
     EXPECT_EQ(first->marker->transform()->parent(), earth->transform());
-    EXPECT_EQ(first->marker->character->skinnedMesh, "SoldierMesh");
+    EXPECT_EQ(first->marker->character->skinnedMeshRenderer->mesh, "SoldierMesh");
     Frames(240);
     // Slot 0 of the default circle is 3 degrees from the leader, slot 1 is 4.5 (at the equator, no stretch).
     const float a0 = GeoMath::AngleBetween(first->marker->GetCoord(), leader->marker->GetCoord());

@@ -26,8 +26,13 @@ TEST_F(Contestant, SetupPinsAShownColouredMarker) {
     EXPECT_TRUE(op->marker->IsVisible());
     Character* character = op->GetCharacter();
     ASSERT_NE(character, nullptr);
-    EXPECT_EQ(character->rendererMaterial.color, def->player.playerOpponent.color);
-    EXPECT_EQ(character->skinnedMesh, "PlayerMesh");
+    // One material in the contestant's colour for the body and every renderer; the reference stays white.
+    SkinnedMeshRenderer* body = character->skinnedMeshRenderer.Get();
+    EXPECT_EQ(body->mesh, "PlayerMesh");
+    EXPECT_EQ(body->material->color, def->player.playerOpponent.color);
+    EXPECT_EQ(body->material->name, "Body");
+    EXPECT_EQ(character->renderers[0]->material, body->material);
+    EXPECT_EQ(character->referenceMaterial->color, glm::vec4(1.0f));
     EXPECT_FALSE(character->youArrow->activeSelf());
     EXPECT_FALSE(character->radar->visual->activeSelf());
     EXPECT_EQ(op->LastGuessDistance, 3.4028235e38f);
@@ -35,8 +40,9 @@ TEST_F(Contestant, SetupPinsAShownColouredMarker) {
     PlayerSkinDef skin;
     skin.mesh = "Astronaut";
     op->SetSkin(&skin);
-    EXPECT_EQ(character->skinnedMesh, "Astronaut");
-    EXPECT_EQ(character->skinnedMeshMaterial.color, character->referenceMaterial.color);
+    EXPECT_EQ(body->mesh, "Astronaut");
+    EXPECT_EQ(body->material->color, glm::vec4(1.0f));
+    EXPECT_EQ(character->renderers[0]->material->color, def->player.playerOpponent.color);
 }
 
 TEST_F(Contestant, DistanceIsMeasuredWhileAliveAndResetEachRound) {

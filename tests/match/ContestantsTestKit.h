@@ -20,6 +20,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/Time.h"
@@ -57,6 +58,14 @@ inline GeoTargetMarker* BuildMarkerWithCharacter(Scene& scene, Transform* parent
     figure->AddComponent<SphereCollider>(0.05f, true);
     DeclareCharacterParameters(*figure->AddComponent<Animator>());
     auto* character = figure->AddComponent<Character>();
+    auto* body = figure->AddComponent<SkinnedMeshRenderer>();
+    body->mesh = "TemplateBody";
+    character->skinnedMeshRenderer = body;
+    auto reference = std::make_shared<Material>();
+    reference->name = "Body";
+    character->referenceMaterial = reference;
+    GameObject* hat = scene.CreateObject("Hat", figure->transform());
+    character->renderers.emplace_back(hat->AddComponent<MeshRenderer>());
     character->pickupCatcher = figure->AddComponent<PickupCatcher>();
     GameObject* radarObject = scene.CreateObject("Radar", figure->transform());
     auto* radar = radarObject->AddComponent<Radar>();

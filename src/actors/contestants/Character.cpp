@@ -26,6 +26,7 @@ void Character::Awake() {
     if (!animator) animator = GetComponentInChildren<Animator>(true);
     if (!pickupCatcher) pickupCatcher = GetComponentInChildren<PickupCatcher>(true);
     if (!radar) radar = GetComponentInChildren<Radar>(true);
+    if (!skinnedMeshRenderer) skinnedMeshRenderer = GetComponentInChildren<SkinnedMeshRenderer>(true);
 }
 
 void Character::SetOnFire(bool value) {
@@ -54,9 +55,17 @@ void Character::Setup(GeoTargetMarker* marker, Earth* globe, const OpponentDef& 
     // Also the speed reference: without it the first frame would measure a jump from the origin.
     lastPos = lastRelativePos;
     lastRelativeDir = earth ? earth->transform()->InverseTransformDirection(math::kUp) : math::kUp;
-    rendererMaterial = CharacterMaterial{referenceMaterial.name, def.color};
-    skinnedMeshMaterial = rendererMaterial;
-    skinnedMesh = follower ? def.followerMesh : def.mesh;
+    material =
+        referenceMaterial ? std::make_shared<Material>(*referenceMaterial) : std::make_shared<Material>();
+    material->color = def.color;
+    for (Ref<Renderer>& renderer : renderers)
+        if (renderer) renderer->material = material;
+    if (SkinnedMeshRenderer* body = skinnedMeshRenderer.Get()) {
+        body->material = material;
+        const std::string& mesh = follower ? def.followerMesh : def.mesh;
+        // A definition without a mesh keeps the template's.
+        if (!mesh.empty()) body->mesh = mesh;
+    }
     SetOnFire(false);
     HideArrow();
 }
@@ -108,8 +117,11 @@ void Character::UpdateScale(bool instant) {
 }
 
 void Character::SetSkin(const PlayerSkinDef& skin) {
-    skinnedMesh = skin.mesh;
-    skinnedMeshMaterial = referenceMaterial;
+    SkinnedMeshRenderer* body = skinnedMeshRenderer.Get();
+    if (body == nullptr) return;
+    body->mesh = skin.mesh;
+    body->material =
+        referenceMaterial ? std::make_shared<Material>(*referenceMaterial) : std::make_shared<Material>();
 }
 
 void Character::Eject(Character* hitter) {

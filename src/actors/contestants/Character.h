@@ -10,7 +10,9 @@
 // The template puts it on the object that carries the character's SphereCollider: touching another
 // character while ejectOther is set calls that character's Eject(this).
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +22,7 @@
 #include "core/CoreBehaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Renderer.h"
 
 namespace gr {
 
@@ -31,18 +34,14 @@ class ParticlesWorldLocal;
 class PickupCatcher;
 class Radar;
 
-// A material as the character hands it to its renderers: a name and a tint.
-struct CharacterMaterial {
-    std::string name;
-    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-};
-
 class Character : public CoreBehaviour {
 public:
     // ---- Authored ---------------------------------------------------------------------------------------
     Ref<Animator> animator;  // found on the object or below it when left empty
     float maxSpeedForAnim = 1.0f;
-    CharacterMaterial referenceMaterial;
+    std::shared_ptr<const Material> referenceMaterial;  // uncoloured; a plain white one when left empty
+    std::vector<Ref<Renderer>> renderers;               // coloured for the contestant
+    Ref<SkinnedMeshRenderer> skinnedMeshRenderer;       // found on the object or below it when left empty
     Ref<GameObject> youArrow;
     Ref<GameObject> autoValidationCont;
     Ref<PickupCatcher> pickupCatcher;
@@ -56,11 +55,9 @@ public:
     bool ejectOther = false;
     bool canBeEjected = true;
 
-    // ---- Look (read by the renderer) --------------------------------------------------------------------
-    // The one coloured material every renderer of the figure uses, and the skinned mesh with its material.
-    CharacterMaterial rendererMaterial;
-    std::string skinnedMesh;
-    CharacterMaterial skinnedMeshMaterial;
+    // ---- Look -------------------------------------------------------------------------------------------
+    // The one material made at Setup in the contestant's colour, shared by every renderer and the body.
+    std::shared_ptr<Material> material;
     // Where the auto-validation gauge is heading (the gauge widget eases toward it).
     float autoValidationGaugeTarget = 0.0f;
 

@@ -87,8 +87,8 @@ Character* MakeCharacter(Scene& scene, Transform* visual, const std::string& mes
     auto* body = go->AddComponent<SkinnedMeshRenderer>();
     body->mesh = mesh;
     body->material = MakeMaterial(mesh);
-    character->referenceMaterial = CharacterMaterial{mesh, glm::vec4(1.0f)};
-    character->skinnedMesh = mesh;
+    character->referenceMaterial = body->material;
+    character->skinnedMeshRenderer = body;
     character->animator = AddAnimator(go, {{"Speed", AnimatorParameterType::Float},
                                            {"SpeedRatio", AnimatorParameterType::Float},
                                            {"Validated", AnimatorParameterType::Bool},
