@@ -26,6 +26,16 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             },
             "N > 0");
     app.add_flag("--headless", options.headless, "Run without a window or GPU, as fast as the CPU allows");
+    app.add_flag("--autoplay", options.autoplay, "With --headless: a bot plays whole matches");
+    app.add_option("--matches", options.matches, "Matches to play (default 1)")->check(CLI::PositiveNumber);
+    app.add_option("--seed", options.seed, "Seed of every random source (default 1)");
+    app.add_option("--skill", options.skill, "The bot's aim error in degrees (default 2)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--events", options.events, "Write the match events to FILE, one JSON object per line")
+        ->option_text("FILE");
+    app.add_option("--data-dir", options.dataDir, "Read the game data from DIR")->option_text("DIR");
+    app.add_option("--max-seconds", options.maxSeconds, "Abandon a match after T game seconds (default 900)")
+        ->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);
@@ -44,6 +54,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--screenshot needs a window: it cannot be combined with --headless";
+        return result;
+    }
+    if (options.autoplay && !options.headless) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--autoplay plays headless matches: add --headless";
         return result;
     }
     if ((options.headless || !options.screenshot.empty()) && options.frames == 0)

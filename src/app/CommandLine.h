@@ -3,6 +3,7 @@
 // The globerush command line, parsed in one place. Parsing never throws: the result says whether to stop
 // and what to print.
 
+#include <cstdint>
 #include <string>
 
 namespace gr {
@@ -11,6 +12,15 @@ struct CommandLine {
     std::string screenshot;  // --screenshot FILE: write a PNG of the last frame, then quit
     int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)
     bool headless = false;  // --headless: no window, no GPU
+    // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG
+    // --events FILE --data-dir DIR --max-seconds T
+    bool autoplay = false;
+    int matches = 1;
+    std::uint32_t seed = 1;
+    float skill = 2.0f;
+    std::string events;
+    std::string dataDir;
+    float maxSeconds = 900.0f;
 };
 
 struct CommandLineResult {

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SmokeScene.h"
+#include "app/headless/HeadlessRunner.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Platform.h"
@@ -9,6 +10,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
     if (parsed.exit) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
+    }
+    if (parsed.options.headless && parsed.options.autoplay) {
+        const gr::CommandLine& o = parsed.options;
+        return gr::RunHeadlessMatches({o.matches, o.seed, o.skill, o.events, o.dataDir, o.maxSeconds, true},
+                                      std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);
 

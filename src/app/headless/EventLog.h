@@ -10,7 +10,9 @@
 //   log.Write("custom", {{"x", 1}});  // any other line
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +36,20 @@ public:
     void Write(std::string_view event, const Fields& fields = Fields::object());
     long long LineCount() const { return lines; }
 
-    // The contestant's name as the log writes it.
-    static std::string NameOf(const Opponent* op);
+    // The contestant's name as the log writes it: its Name, with "#2", "#3"... for a later contestant of
+    // the same match that has the same name.
+    std::string NameOf(const Opponent* op) const;
+    // A float as the shortest decimal that reads back the same float (so 0.1f prints 0.1).
+    static double Number(float value);
 
 private:
     std::ostream* out;
     CoreController* controller = nullptr;
+    void NameContestants();
+    Fields RankFields() const;
+
     std::vector<Subscription> subscriptions;
+    std::unordered_map<const Opponent*, std::string> names;
     long long lines = 0;
 };
 

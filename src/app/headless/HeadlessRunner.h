@@ -33,19 +33,19 @@ class HeadlessBot;
 struct HeadlessOptions {
     int matches = 1;
     std::uint32_t seed = 1;
-    float skill = 2.0f;        // the bot's aim error, degrees
-    std::string eventsFile;    // empty: no event log
-    std::string dataDir;       // empty: the automatic data folder
-    float maxSeconds = 900.0f; // game seconds one match may last before it is abandoned
-    bool autoplay = true;      // without: nobody plays (the match waits at its first round)
+    float skill = 2.0f;         // the bot's aim error, degrees
+    std::string eventsFile;     // empty: no event log
+    std::string dataDir;        // empty: the automatic data folder
+    float maxSeconds = 900.0f;  // game seconds one match may last before it is abandoned
+    bool autoplay = true;       // without: nobody plays (the match waits at its first round)
 };
 
 struct MatchReport {
     std::int64_t level = 0;
     std::string category;
-    int rounds = 0;       // rounds played
-    std::string result;   // "won", "lost" or "timeout"
-    int rank = 0;         // the player's final rank
+    int rounds = 0;      // rounds played
+    std::string result;  // "won", "lost" or "timeout"
+    int rank = 0;        // the player's final rank
     bool revived = false;
     std::vector<float> distancesKm;  // the player's measured distance per round
     double gameSeconds = 0.0;
@@ -58,7 +58,7 @@ struct HeadlessSummary {
     int losses = 0;
     int timeouts = 0;
     long long frames = 0;
-    double meanFrameMs = 0.0;   // wall time of Scene::Tick
+    double meanFrameMs = 0.0;  // wall time of Scene::Tick
     double worstFrameMs = 0.0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
