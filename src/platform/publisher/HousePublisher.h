@@ -144,7 +144,7 @@ public:
     // Seconds of the session (unscaled), from the component's creation.
     double SessionTime() const;
 
-    // Raised when a show request arrives, and when it has ended (shown or not), in that order.
+    // Raised when a show request arrives, and when it has ended (shown or not), just before its callback.
     Event<HouseVideoKind, const std::string& /*placement*/> onAdRequested;
     Event<HouseVideoKind, const std::string& /*placement*/, AdOutcome> onAdCompleted;
     Event<const GameNotice&> onGameNotice;
