@@ -1,0 +1,44 @@
+#pragma once
+
+// The player skins as customizables: the catalogue is MetaDef::playerSkins, the state SavedData::playerSkins,
+// making one current dresses the player (the match's SetPlayerSkin), and purchases are paid by the
+// application controller.
+//
+//   PlayerSkinController skins(saves, metaDef,
+//                              [&] (const PlayerSkinDef& s) { core->SetPlayerSkin(&s); },
+//                              [&] (const SavedDataTUCost& c) { return TryPayCost(c); });
+//   skins.ApplyCurrent();                        // at every return to the menu
+//
+// The metaDef must outlive the controller (its skins are referred to by address).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "actors/contestants/PlayerSkinDef.h"
+#include "meta/customizables/CustomizableController.h"
+#include "meta/customizables/MetaDef.h"
+
+namespace gr {
+
+class PlayerSkinController : public CustomizableController<PlayerSkinDef, PlayerSkinData> {
+public:
+    PlayerSkinController(SavedDataController& savedDataController, std::shared_ptr<const MetaDef> metaDef,
+                         ApplyDelegate applyDelegate, PayDelegate payDelegate);
+
+    const MetaDef& Meta() const { return *metaDef; }
+
+private:
+    std::shared_ptr<const MetaDef> metaDef;
+};
+
+// The localization key of a skin's name: "skin_" + skinId, the whole key lower-cased (ASCII letters only:
+// the invariant rules leave every other byte as it is).
+std::string PlayerSkinLocKey(std::string_view skinId);
+
+// The skin's name in the player's language, through the localization service's lookup.
+std::string GetLocalizedName(const PlayerSkinDef& skin,
+                             const std::function<std::string(std::string_view key)>& localize);
+
+}  // namespace gr
