@@ -84,6 +84,10 @@ PersitantDataUtils::ReadResult PersitantDataUtils::LoadText(std::string_view sub
         result.error = "not a regular file";
         return result;
     }
+    if (st.st_size > kMaxFileSize) {
+        result.error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+        return result;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.error = ErrnoText("cannot be opened");

@@ -31,6 +31,9 @@ public:
         std::string text;   // with State::Read
         std::string error;  // with State::Unreadable
     };
+    // A file larger than kMaxFileSize is Unreadable: a save is a few kilobytes, and reading gigabytes of
+    // whatever replaced it would only exhaust the memory.
+    static constexpr long long kMaxFileSize = 16 * 1024 * 1024;
     static ReadResult LoadText(std::string_view subPath);
 
     // Creates the folder if needed. False with the reason in *error when the new text is not in place.

@@ -11,22 +11,106 @@
 namespace gr {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json CustomizablesToJson(const CustomizablesDataBase<CustomizableDataBase>& family) {
-    ordered_json list = ordered_json::array();
-    for (const CustomizableDataBase& entry : family.customizablesList) {
-        ordered_json item = ordered_json::object();
-        item["id"] = entry.id;
-        item["unlocked"] = entry.unlocked;
-        list.push_back(std::move(item));
+// Length of the well-formed UTF-8 sequence starting at text[i] (a lead byte of 0x80 or more), 0 if there is
+// none: no overlong forms, no surrogates, nothing above U+10FFFF.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    size_t length;
+    unsigned char lo = 0x80, hi = 0xbf;  // allowed range of the second byte
+    if (c >= 0xc2 && c <= 0xdf) {
+        length = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        length = 3;
+        if (c == 0xe0) lo = 0xa0;
+        if (c == 0xed) hi = 0x9f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        length = 4;
+        if (c == 0xf0) lo = 0x90;
+        if (c == 0xf4) hi = 0x8f;
+    } else {
+        return 0;
     }
-    ordered_json out = ordered_json::object();
-    out["currentId"] = family.currentId;
-    out["customizablesList"] = std::move(list);
-    return out;
+    if (i + length > text.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xbf) return 0;
+    return length;
+}
+
+// The document is written by hand: it is small and fixed in shape, and building a JSON tree first took about
+// twenty times as long as writing the text.
+
+void AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += kHex[c >> 4];
+                        out += kHex[c & 0xf];
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        // A multi-byte sequence is copied when it is well-formed UTF-8; anything else would make the whole
+        // file unreadable next time, so it becomes U+FFFD.
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    out += '"';
+}
+
+void AppendCustomizables(std::string& out, const CustomizablesDataBase<CustomizableDataBase>& family) {
+    out += "{\"currentId\":";
+    AppendString(out, family.currentId);
+    out += ",\"customizablesList\":[";
+    for (size_t i = 0; i < family.customizablesList.size(); ++i) {
+        const CustomizableDataBase& entry = family.customizablesList[i];
+        if (i > 0) out += ',';
+        out += "{\"id\":";
+        AppendString(out, entry.id);
+        out += entry.unlocked ? ",\"unlocked\":true}" : ",\"unlocked\":false}";
+    }
+    out += "]}";
 }
 
 // Readers of the record's parts. Each leaves its target as it was for every member that is absent.
@@ -89,30 +173,36 @@ void ReadInventory(JsonReadContext& ctx, const json& value, const std::string& p
 
 std::string SavedDataToJson(SavedData& record) {
     record.inventory.OnBeforeSerialize();
-    ordered_json keys = ordered_json::array();
-    for (const SavedDataTUType& key : record.inventory.keys) {
-        ordered_json item = ordered_json::object();
-        item["type"] = static_cast<int32_t>(key.type);
-        item["id"] = key.id;
-        keys.push_back(std::move(item));
+    std::string out;
+    out.reserve(256 + 48 * (record.inventory.keys.size() + record.playerSkins.customizablesList.size() +
+                            record.props.broughtPropsId.size() + record.categories.customizablesList.size()));
+    out += "{\"inventory\":{\"keys\":[";
+    for (size_t i = 0; i < record.inventory.keys.size(); ++i) {
+        const SavedDataTUType& key = record.inventory.keys[i];
+        if (i > 0) out += ',';
+        out += "{\"type\":";
+        out += std::to_string(static_cast<int32_t>(key.type));
+        out += ",\"id\":";
+        AppendString(out, key.id);
+        out += '}';
     }
-    ordered_json inventory = ordered_json::object();
-    inventory["keys"] = std::move(keys);
-    inventory["values"] = record.inventory.values;
-
-    ordered_json props = ordered_json::object();
-    props["broughtPropsId"] = record.props.broughtPropsId;
-
-    ordered_json doc = ordered_json::object();
-    doc["inventory"] = std::move(inventory);
-    doc["playerSkins"] = CustomizablesToJson(record.playerSkins);
-    doc["props"] = std::move(props);
-    doc["categories"] = CustomizablesToJson(record.categories);
-    doc["vibrationEnabled"] = record.vibrationEnabled;
-    doc["audioEnabled"] = record.audioEnabled;
-    // Ids are definition names; should one ever hold broken UTF-8, write a replacement character rather than
-    // fail the save.
-    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += "],\"values\":[";
+    for (size_t i = 0; i < record.inventory.values.size(); ++i) {
+        if (i > 0) out += ',';
+        out += std::to_string(record.inventory.values[i]);
+    }
+    out += "]},\"playerSkins\":";
+    AppendCustomizables(out, record.playerSkins);
+    out += ",\"props\":{\"broughtPropsId\":[";
+    for (size_t i = 0; i < record.props.broughtPropsId.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendString(out, record.props.broughtPropsId[i]);
+    }
+    out += "]},\"categories\":";
+    AppendCustomizables(out, record.categories);
+    out += record.vibrationEnabled ? ",\"vibrationEnabled\":true" : ",\"vibrationEnabled\":false";
+    out += record.audioEnabled ? ",\"audioEnabled\":true}" : ",\"audioEnabled\":false}";
+    return out;
 }
 
 SavedDataReadResult SavedDataFromJson(std::string_view text, std::string_view fileLabel,

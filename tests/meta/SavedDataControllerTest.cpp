@@ -1,0 +1,290 @@
+// SavedDataController against a real folder: lazy loading, fresh data, saves, and every file it cannot use.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SaveTestKit.h"
+#include "meta/save/PersitantDataUtils.h"
+#include "meta/save/SavedDataController.h"
+#include "platform/engine/Log.h"
+
+namespace gr {
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::ExpectSameRecord;
+using savetest::FilledRecord;
+using savetest::FreshDocument;
+using ::testing::ElementsAre;
+
+constexpr const char* kFile = "SavedData.json";
+constexpr std::time_t kNow = 1738367999;  // 2025-01-31 23:59:59 UTC
+constexpr const char* kAside = "SavedData.json.corrupt-20250131T235959Z";
+
+class SavedDataControllerTest : public ::testing::Test {
+protected:
+    SavedDataControllerTest() {
+        saves.utcClock = [] { return kNow; };
+    }
+
+    std::string FullPath(const std::string& name) const { return folder.File(name).string(); }
+
+    savetest::TempSaveFolder folder;
+    LogCapture log;
+    SavedDataController saves{kFile};
+};
+
+TEST_F(SavedDataControllerTest, FirstAccessWithoutFileWritesFreshData) {
+    int saved = 0;
+    saves.onSaved += [&] { ++saved; };
+    EXPECT_FALSE(saves.HasData());
+    EXPECT_TRUE(folder.Entries().empty());  // nothing is read or written before somebody asks
+
+    SavedData& record = saves.SavedData();
+    EXPECT_TRUE(saves.HasData());
+    EXPECT_EQ(record.inventory.Count(), 0u);
+    EXPECT_TRUE(record.vibrationEnabled);
+    EXPECT_EQ(folder.Read(kFile), FreshDocument());
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));  // no temporary left behind
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Loading " + FullPath(kFile)));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // Held from now on: a second read neither loads nor saves.
+    log.Clear();
+    EXPECT_EQ(&saves.SavedData(), &record);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(saved, 1);
+}
+
+TEST_F(SavedDataControllerTest, FreshDataOnAndroidStartsWithoutVibration) {
+    saves.runsOnAndroid = true;
+    EXPECT_FALSE(saves.SavedData().vibrationEnabled);
+    EXPECT_TRUE(saves.SavedData().audioEnabled);
+    EXPECT_EQ(folder.Read(kFile), FreshDocument(false, true));
+}
+
+TEST_F(SavedDataControllerTest, NextRunContinuesFromTheFile) {
+    saves.SetSavedData(FilledRecord());
+    ASSERT_TRUE(saves.SaveData());
+    saves.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 50);
+    saves.SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    ASSERT_TRUE(saves.SaveData());
+
+    SavedDataController next(kFile);
+    SavedData& read = next.SavedData();
+    EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::CURRENCY), 1300);
+    EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 8);
+    EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 42);
+    ExpectSameRecord(read, saves.SavedData());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));
+}
+
+TEST_F(SavedDataControllerTest, SaveEventsComeBeforeAndAfterTheWrite) {
+    saves.SavedData();
+    std::vector<std::string> seen;
+    saves.onStoredPlayerDataUpdated += [&] { seen.push_back("before:" + folder.Read(kFile)); };
+    saves.onSaved += [&] { seen.push_back("after:" + folder.Read(kFile)); };
+    saves.SavedData().audioEnabled = false;
+    ASSERT_TRUE(saves.SaveData());
+    EXPECT_THAT(seen, ElementsAre("before:" + FreshDocument(), "after:" + FreshDocument(true, false)));
+}
+
+TEST_F(SavedDataControllerTest, AFailingListenerDoesNotStopTheSave) {
+    saves.SavedData();
+    saves.onStoredPlayerDataUpdated += [] { throw std::runtime_error("listener broke"); };
+    saves.SavedData().audioEnabled = false;
+    EXPECT_TRUE(saves.SaveData());
+    EXPECT_EQ(folder.Read(kFile), FreshDocument(true, false));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "A listener of onStoredPlayerDataUpdated failed: listener broke"));
+}
+
+TEST_F(SavedDataControllerTest, SetSavedDataDoesNotSaveAndResetDataDoes) {
+    saves.SavedData();
+    saves.SetSavedData(FilledRecord());
+    EXPECT_EQ(folder.Read(kFile), FreshDocument());
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 1250);
+    ASSERT_TRUE(saves.SaveData());
+    EXPECT_NE(folder.Read(kFile), FreshDocument());
+
+    saves.runsOnAndroid = true;
+    saves.ResetData();
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+    EXPECT_EQ(folder.Read(kFile), FreshDocument(false, true));
+}
+
+TEST_F(SavedDataControllerTest, MissingMembersKeepFreshValues) {
+    folder.Write(kFile, R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[77]},"newerMember":[1]})");
+    saves.runsOnAndroid = true;
+    const SavedData& read = saves.SavedData();
+    EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::CURRENCY), 77);
+    EXPECT_FALSE(read.vibrationEnabled);  // fresh value on Android
+    EXPECT_TRUE(read.audioEnabled);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));  // read as it is: nothing moved, nothing rewritten
+}
+
+TEST_F(SavedDataControllerTest, LeftoverTemporaryFileIsIgnored) {
+    SavedData record = FilledRecord();
+    folder.Write(kFile, SavedDataToJson(record));
+    folder.Write(std::string(kFile) + ".tmp", R"({"inventory":{"ke)");  // what a crash mid-write leaves
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 1250);
+    ASSERT_TRUE(saves.SaveData());
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));
+}
+
+// Each unusable file is kept aside, byte for byte, under a dated name; fresh data takes its place.
+TEST_F(SavedDataControllerTest, UnreadableFilesAreMovedAsideBeforeFreshDataIsWritten) {
+    const std::string mismatch =
+        "there are 2 keys and 1 values after deserialization. Make sure that both key and value types are "
+        "serializable.";
+    struct Case {
+        std::string text;
+        std::string problem;  // after "<path>: "
+    };
+    const Case cases[] = {
+        {"", "expected JSON: syntax error at line 1, column 1"},
+        {R"({"inventory":{"keys":[{"type":0,"id":""},{"type":1)",
+         "expected JSON: syntax error at line 1, column 51"},
+        {R"({"audioEnabled":"off"})", "/audioEnabled: expected true or false"},
+        {R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""}],"values":[5000]}})",
+         "/inventory: " + mismatch},
+        {R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
+         "/inventory: key 1 is the same as key 0 after deserialization. Each key may appear only once."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const std::string& name : folder.Entries()) fs::remove_all(folder.File(name));
+        log.Clear();
+        folder.Write(kFile, c.text);
+
+        SavedDataController controller(kFile);
+        controller.utcClock = [] { return kNow; };
+        EXPECT_EQ(controller.SavedData().inventory.Count(), 0u);
+
+        EXPECT_THAT(folder.Entries(), ElementsAre(kFile, kAside));
+        EXPECT_EQ(folder.Read(kAside), c.text);
+        EXPECT_EQ(folder.Read(kFile), FreshDocument());
+        EXPECT_THAT(log.Texts(LogLevel::Error),
+                    ElementsAre("The saved data cannot be read: " + FullPath(kFile) + ": " + c.problem));
+        EXPECT_THAT(log.Texts(LogLevel::Warning),
+                    ElementsAre("The unreadable saved data was moved to " + FullPath(kAside)));
+    }
+}
+
+TEST_F(SavedDataControllerTest, SomethingThatIsNotAFileIsMovedAsideToo) {
+    fs::create_directories(folder.File(kFile) / "inside");
+    EXPECT_EQ(saves.SavedData().inventory.Count(), 0u);
+    EXPECT_TRUE(fs::is_directory(folder.File(kAside) / "inside"));
+    EXPECT_EQ(folder.Read(kFile), FreshDocument());
+    EXPECT_THAT(log.Texts(LogLevel::Error),
+                ElementsAre("The saved data cannot be read: " + FullPath(kFile) + ": not a regular file"));
+}
+
+TEST_F(SavedDataControllerTest, AHugeFileIsNotReadButMovedAside) {
+    folder.Write(kFile, "{}");
+    fs::resize_file(folder.File(kFile), PersitantDataUtils::kMaxFileSize + 1);  // sparse: costs no disk
+    EXPECT_EQ(saves.SavedData().inventory.Count(), 0u);
+    EXPECT_EQ(fs::file_size(folder.File(kAside)),
+              static_cast<uintmax_t>(PersitantDataUtils::kMaxFileSize + 1));
+    EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre("The saved data cannot be read: " + FullPath(kFile) +
+                                                        ": larger than 16777216 bytes"));
+    EXPECT_EQ(folder.Read(kFile), FreshDocument());
+}
+
+TEST_F(SavedDataControllerTest, TwoBadFilesInTheSameSecondKeepBothCopies) {
+    folder.Write(kFile, "first");
+    saves.SavedData();
+    folder.Write(kFile, "second");
+    SavedDataController again(kFile);
+    again.utcClock = [] { return kNow; };
+    again.SavedData();
+    const std::string second = std::string(kAside) + "-2";
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile, kAside, second));
+    EXPECT_EQ(folder.Read(kAside), "first");
+    EXPECT_EQ(folder.Read(second), "second");
+}
+
+TEST_F(SavedDataControllerTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
+    // With a 245-byte name, the dated name would pass the 255-byte limit of a file name: the rename fails.
+    const std::string name = std::string(240, 'x') + ".json";
+    folder.Write(name, "{broken");
+    SavedDataController controller(name);
+    controller.utcClock = [] { return kNow; };
+    controller.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 4);
+    EXPECT_FALSE(controller.SaveData());
+    EXPECT_EQ(folder.Read(name), "{broken");
+    EXPECT_THAT(folder.Entries(), ElementsAre(name));
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(),
+              "The unreadable saved data " + FullPath(name) +
+                  " cannot be moved aside (cannot be renamed: File name too long): nothing is saved "
+                  "over it");
+
+    // Once the file is gone (the player removed it), saving resumes with the record kept in memory.
+    fs::remove(folder.File(name));
+    EXPECT_TRUE(controller.SaveData());
+    SavedDataController next(name);
+    EXPECT_EQ(next.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 4);
+}
+
+TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 10);
+    ASSERT_TRUE(saves.SaveData());
+    const std::string before = folder.Read(kFile);
+    int saved = 0;
+    saves.onSaved += [&] { ++saved; };
+
+    // The temporary file cannot be created while a folder sits on its name (works as root too).
+    fs::create_directories(folder.File(std::string(kFile) + ".tmp") / "blocker");
+    saves.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 5);
+    EXPECT_FALSE(saves.SaveData());
+    saves.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 7);
+    EXPECT_FALSE(saves.SaveData());
+    EXPECT_EQ(saves.FailedSavesInARow(), 2);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(folder.Read(kFile), before);  // the old save is untouched
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 22);  // the game goes on
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "Cannot save the data to " + FullPath(kFile) +
+                  ": cannot create the temporary file: Is a directory. The game goes on with the data "
+                  "in memory; the next save tries again.");
+
+    fs::remove_all(folder.File(std::string(kFile) + ".tmp"));
+    EXPECT_TRUE(saves.SaveData());
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(saves.FailedSavesInARow(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Saved data written again after 2 failed saves"));
+    SavedDataController next(kFile);
+    EXPECT_EQ(next.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 22);
+}
+
+TEST_F(SavedDataControllerTest, AFolderThatCannotBeCreatedLeavesTheGameRunningFromMemory) {
+    folder.Write("not-a-folder", "x");
+    PersistentFolder::SetPath(folder.File("not-a-folder").string() + "/saves");
+    SavedData& record = saves.SavedData();  // fresh data, whose first save fails
+    EXPECT_EQ(saves.FailedSavesInARow(), 1);
+    record.inventory.AddReward(SavedDataTUType::CURRENCY, 3);
+    EXPECT_FALSE(saves.SaveData());
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 3);
+    EXPECT_GE(log.Count(LogLevel::Error), 2);
+}
+
+TEST(PersitantDataUtilsTest, UtcStamp) {
+    EXPECT_EQ(PersitantDataUtils::UtcStamp(0), "19700101T000000Z");
+    EXPECT_EQ(PersitantDataUtils::UtcStamp(kNow), "20250131T235959Z");
+    EXPECT_EQ(PersitantDataUtils::UtcStamp(951782400), "20000229T000000Z");  // leap day
+}
+
+}  // namespace
+}  // namespace gr
