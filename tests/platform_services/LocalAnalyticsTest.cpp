@@ -97,7 +97,9 @@ TEST_F(LocalAnalyticsTest, RollsOverAtOneMegabyteKeepingOneOldFile) {
     ASSERT_EQ(limit, 1048576u);
     int written = 0;
     // Until the first roll-over.
-    while (!folder.Has(LocalAnalytics::kOldFileName)) analytics.DesignEvent(Numbered(written++));
+    while (!folder.Has(LocalAnalytics::kOldFileName) && written < 20000)
+        analytics.DesignEvent(Numbered(written++));
+    ASSERT_TRUE(folder.Has(LocalAnalytics::kOldFileName)) << "no roll-over after " << written << " lines";
     const auto old1 = folder.Lines(LocalAnalytics::kOldFileName);
     const auto cur1 = folder.Lines(LocalAnalytics::kFileName);
     EXPECT_LE(fs::file_size(folder.File(LocalAnalytics::kOldFileName)), limit);
