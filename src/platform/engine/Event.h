@@ -108,14 +108,20 @@ public:
     void Invoke(Args... args) const {
         // Held so that a listener destroying the event's owner does not pull the state from under us.
         std::shared_ptr<State> keep = state;
-        ++keep->dispatchDepth;
+        // Closes the dispatch even when a listener throws, so removed entries are still cleaned out.
+        struct DispatchScope {
+            State& state;
+            explicit DispatchScope(State& s) : state(s) { ++state.dispatchDepth; }
+            ~DispatchScope() {
+                --state.dispatchDepth;
+                state.Compact();
+            }
+        } scope(*keep);
         const size_t count = keep->entries.size();
         for (size_t i = 0; i < count; ++i) {
             Entry* entry = keep->entries[i].get();
             if (!entry->removed) entry->listener(args...);
         }
-        --keep->dispatchDepth;
-        keep->Compact();
     }
 
 private:
