@@ -16,6 +16,7 @@
 #include "meta/services/AnalyticsController.h"
 #include "meta/services/CohortSwitch.h"
 #include "meta/services/EndScreenAds.h"
+#include "meta/services/FreeCoinsOffer.h"
 #include "meta/services/MatchAds.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Log.h"
@@ -88,7 +89,6 @@ protected:
 };
 
 // ---- Pacing, cohort switch, end screens, match hooks
-// ---------------------------------------------------------
 
 TEST_F(ServicesTest, PacingFollowsFs60s) {
     AdsPacing::SetInterstitialAdsDisplayConditions(*sdk, Features{ABFeatures::FS_60S});
@@ -176,8 +176,52 @@ TEST(AdPlacementsTest, Names) {
     EXPECT_TRUE(AdPlacements::None.empty());
 }
 
+TEST_F(ServicesTest, FreeCoinsForEachVideoWatchedToTheEnd) {
+    int coins = 0;
+    std::vector<std::string> placements;
+    sdk->onAdRequested += [&](HouseVideoKind, const std::string& p) { placements.push_back(p); };
+    EXPECT_FALSE(FreeCoinsOffer(sdk, 50, nullptr).CanShow()) << "no application controller";
+    FreeCoinsOffer offer(sdk, 50, [&](int n) { coins += n; });
+    int unavailable = 0;
+    offer.onUnavailable += [&] { ++unavailable; };
+    ASSERT_TRUE(offer.CanShow());
+
+    // Two quick presses: the second finds the first video on screen and gives nothing.
+    offer.OnClick();
+    EXPECT_FALSE(offer.CanShow());
+    offer.OnClick();
+    RunSeconds(scene, 5.1);
+    EXPECT_EQ(coins, 50);
+    EXPECT_EQ(placements, (std::vector<std::string>{"shopFreeCoins", "shopFreeCoins"}));
+    EXPECT_EQ(unavailable, 0) << "another video is ready";
+
+    // Closed before its end: nothing.
+    offer.OnClick();
+    RunSeconds(scene, 1.0);
+    sdk->CloseVideo();
+    RunSeconds(scene, 0.1);
+    EXPECT_EQ(coins, 50);
+
+    // The last video there is: rewarded, then the button is told to go.
+    offer.OnClick();
+    sdk->SetRewardedAvailable(false);
+    RunSeconds(scene, 5.1);
+    EXPECT_EQ(coins, 100);
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_FALSE(offer.CanShow());
+}
+
+TEST_F(ServicesTest, AFreeCoinsVideoEndingAfterTheShopIsGoneGivesNothing) {
+    int coins = 0;
+    {
+        FreeCoinsOffer offer(sdk, 50, [&](int n) { coins += n; });
+        offer.OnClick();
+    }
+    RunSeconds(scene, 5.1);
+    EXPECT_EQ(coins, 0);
+}
+
 // ---- Analytics
-// ---------------------------------------------------------------------------------------------
 
 TEST(AnalyticsControllerValuesTest, LevelNamesAndScores) {
     EXPECT_EQ(AnalyticsController::LevelName(0), "level_1");

@@ -321,7 +321,6 @@ TEST_F(HousePublisherTest, RunningTestsComeFromTheConfigAndCanBeReplaced) {
 }
 
 // ---- Notices, banner, consent
-// ------------------------------------------------------------------------------
 
 TEST_F(HousePublisherTest, GameNoticesAreRecorded) {
     std::vector<GameNotice> heard;

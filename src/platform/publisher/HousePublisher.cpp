@@ -80,7 +80,6 @@ void HousePublisher::SetRunningAbTests(std::vector<std::string> tests) {
 }
 
 // ---- Rewarded videos
-// ---------------------------------------------------------------------------------------
 
 bool HousePublisher::IsRewardedVideoAvailable() const {
     return config.rewardedVideo.available && !video.showing;
@@ -153,7 +152,6 @@ void HousePublisher::GamePlayed() {
 }
 
 // ---- The video panel
-// ---------------------------------------------------------------------------------------
 
 HouseVideo HousePublisher::Video() const {
     HouseVideo state = video;
@@ -226,7 +224,6 @@ void HousePublisher::OnDestroy() {
 }
 
 // ---- Game notices
-// ------------------------------------------------------------------------------------------
 
 void HousePublisher::AddNotice(GameNotice notice) {
     notices.push_back(notice);
@@ -245,7 +242,6 @@ void HousePublisher::GameFinished(bool won, float score, std::string_view levelN
 }
 
 // ---- Banner, cross-promotion, consent
-// -------------------------------------------------------------------------
 
 void HousePublisher::ShowBanner() {
     bannerVisible = true;

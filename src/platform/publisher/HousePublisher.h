@@ -112,7 +112,6 @@ public:
     void SetRunningAbTests(std::vector<std::string> tests) override;
 
     // ---- The fake video panel
-    // ------------------------------------------------------------------------------
     HouseVideo Video() const;
     bool IsShowingVideo() const { return video.showing; }
     // The panel's close button. A rewarded video counts as watched (and an interstitial as shown) only when
@@ -125,7 +124,6 @@ public:
     void SetInterstitialAvailable(bool value) { config.interstitial.available = value; }
 
     // ---- What the game asked (tests, event log)
-    // -------------------------------------------------------------
     const InterstitialConditions& Conditions() const { return conditions; }
     // Whether an interstitial asked for now would be shown.
     bool InterstitialAllowedNow() const;
