@@ -110,8 +110,14 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.headless && parsed.options.autoplay) {
         const gr::CommandLine& o = parsed.options;
-        return gr::RunHeadlessMatches({o.matches, o.seed, o.skill, o.events, o.dataDir, o.maxSeconds, true},
-                                      std::cout);
+        gr::HeadlessOptions run;
+        run.matches = o.matches;
+        run.seed = o.seed;
+        run.skill = o.skill;
+        run.eventsFile = o.events;
+        run.dataDir = o.dataDir;
+        run.maxSeconds = o.maxSeconds;
+        return gr::RunHeadlessMatches(run, std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);
 

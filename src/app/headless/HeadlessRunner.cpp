@@ -89,7 +89,10 @@ bool HeadlessRunner::Setup(std::string* error) {
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
 
-    if (!options.eventsFile.empty()) {
+    if (options.eventsStream != nullptr) {
+        eventLog = std::make_unique<EventLog>(*options.eventsStream);
+        eventLog->Attach(*match->controller);
+    } else if (!options.eventsFile.empty()) {
         eventsFile = std::make_unique<std::ofstream>(options.eventsFile, std::ios::binary | std::ios::trunc);
         if (!*eventsFile) {
             if (error) *error = "cannot write " + options.eventsFile;

@@ -38,6 +38,7 @@ struct HeadlessOptions {
     std::string dataDir;        // empty: the automatic data folder
     float maxSeconds = 900.0f;  // game seconds one match may last before it is abandoned
     bool autoplay = true;       // without: nobody plays (the match waits at its first round)
+    std::ostream* eventsStream = nullptr;  // the event log goes here when set (tests), else to eventsFile
 };
 
 struct MatchReport {
