@@ -35,6 +35,10 @@ public:
     AmbianceController() = default;
     explicit AmbianceController(const AmbiancesFile& file);
 
+    // The definitions, when the controller was created without them; makes the working materials (once:
+    // a later Setup changes the list and the count, never the materials scene objects already hold).
+    void Setup(const AmbiancesFile& file);
+
     std::shared_ptr<const AmbiancesDef> ambiancesDef;
     std::shared_ptr<const Material> skyMatRef;
     int changeAmbianceSectionCount = 1;

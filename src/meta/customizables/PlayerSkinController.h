@@ -33,8 +33,8 @@ private:
     std::shared_ptr<const MetaDef> metaDef;
 };
 
-// The localization key of a skin's name: "skin_" + skinId, the whole key lower-cased (ASCII letters only:
-// the invariant rules leave every other byte as it is).
+// The localization key of a skin's name: "skin_" + skinId, the whole key lower-cased by the invariant rules
+// (whatever the player's locale: "I" gives "i"), for Latin, Greek and Cyrillic letters in UTF-8.
 std::string PlayerSkinLocKey(std::string_view skinId);
 
 // The skin's name in the player's language, through the localization service's lookup.

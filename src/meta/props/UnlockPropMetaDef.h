@@ -20,7 +20,7 @@ struct PlanetPropPlacement {
     std::string id;
     glm::vec2 coordinates{0.0f, 0.0f};  // latitude, longitude in degrees
     std::string mesh;                   // drawn by the renderer
-    float scale = 1.0f;                 // of the figure, in globe radii
+    float scale = 0.05f;                // of the figure, in globe radii
 };
 
 }  // namespace gr

@@ -1,0 +1,114 @@
+#!/usr/bin/env node
+// Builds the small pictures of the meta game that data/meta.json and data/ambiances.json name:
+//   data/images/sky/<ambiance>_<face>.png     the six faces of each ambiance's sky box (64 x 64): the four
+//                                             sides a vertical gradient from the horizon colour (bottom) to
+//                                             the zenith colour (top), "up" the zenith, "down" the ground
+//   data/images/ambiances/<ambiance>.png      the ambiance's thumbnail (32 x 32): its sky gradient
+//   data/images/ambiances/clouds*.png         the cloud textures (32 x 32, a soft round puff)
+//   data/images/skins/<skin>.png              each skin's shop thumbnail (32 x 32): a disc in its rarity's
+//                                             colour on a transparent ground
+// Deterministic: same bytes on every run (no timestamps in the PNGs).
+//
+// Usage: node tools/make-meta-pictures.mjs            writes the files
+//        node tools/make-meta-pictures.mjs --check    fails if a committed file differs
+import { deflateSync } from 'node:zlib';
+import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const data = join(here, '..', 'data');
+const check = process.argv.includes('--check');
+
+// Sky colours per ambiance: horizon, zenith, ground (RGB 0..255).
+const skies = {
+  Daylight: [[190, 225, 255], [70, 150, 235], [120, 150, 110]],
+  Sunset: [[255, 170, 90], [110, 70, 160], [70, 50, 60]],
+  Night: [[30, 50, 100], [5, 8, 30], [10, 12, 20]],
+  Polar: [[230, 245, 255], [150, 195, 230], [235, 240, 245]],
+  Tropical: [[170, 240, 220], [40, 170, 190], [60, 120, 70]],
+};
+const faces = ['front', 'back', 'left', 'right', 'up', 'down'];
+const rarityColors = { COMMON: [120, 190, 90], RARE: [70, 140, 235], LEGENDARY: [245, 180, 40], CHEST_ROOM: [200, 80, 220] };
+
+const crcTable = new Uint32Array(256).map((_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, body) {
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(body.length);
+  const tb = Buffer.concat([Buffer.from(type, 'ascii'), body]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(tb));
+  return Buffer.concat([len, tb, crc]);
+}
+// RGBA 8-bit PNG from pixel(x, y) -> [r, g, b, a].
+function png(w, h, pixel) {
+  const raw = Buffer.alloc((w * 4 + 1) * h);
+  for (let y = 0; y < h; y++) {
+    raw[y * (w * 4 + 1)] = 0;
+    for (let x = 0; x < w; x++) {
+      const p = pixel(x, y);
+      for (let i = 0; i < 4; i++) raw[y * (w * 4 + 1) + 1 + x * 4 + i] = Math.max(0, Math.min(255, Math.round(p[i])));
+    }
+  }
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(w, 0);
+  ihdr.writeUInt32BE(h, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 6;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(raw, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
+const gradient = (horizon, zenith, size) => png(size, size, (x, y) => [...mix(zenith, horizon, y / (size - 1)), 255]);
+const solid = (c, size) => png(size, size, () => [...c, 255]);
+const disc = (c, size, soft) =>
+  png(size, size, (x, y) => {
+    const d = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2);
+    const a = soft ? Math.max(0, 1 - d * d) * 255 : d < 0.9 ? 255 : d < 1 ? (1 - d) * 2550 : 0;
+    return [...c, a];
+  });
+
+const files = new Map();
+for (const [name, [horizon, zenith, ground]] of Object.entries(skies)) {
+  for (const face of faces) {
+    const file = `images/sky/${name.toLowerCase()}_${face}.png`;
+    files.set(file, face === 'up' ? solid(zenith, 64) : face === 'down' ? solid(ground, 64) : gradient(horizon, zenith, 64));
+  }
+  files.set(`images/ambiances/${name.toLowerCase()}.png`, gradient(horizon, zenith, 32));
+}
+files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
+files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
+files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));
+const meta = JSON.parse(readFileSync(join(data, 'meta.json'), 'utf8'));
+for (const skin of meta.playerSkins) {
+  files.set(`images/skins/${skin.name.toLowerCase()}.png`, disc(rarityColors[skin.rarity], 32, false));
+}
+
+let differ = 0;
+for (const [rel, bytes] of files) {
+  const path = join(data, rel);
+  if (check) {
+    if (!existsSync(path) || !readFileSync(path).equals(bytes)) {
+      console.error(`differs: data/${rel}`);
+      differ++;
+    }
+  } else {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, bytes);
+  }
+}
+if (check && differ) process.exit(1);
+console.log(`${check ? 'checked' : 'wrote'} ${files.size} pictures`);
