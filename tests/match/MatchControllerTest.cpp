@@ -354,6 +354,29 @@ TEST_F(MatchController, TheRoundWaitsForEveryValidationAndAKnockWithdrawsOne) {
     EXPECT_TRUE(c->IsState(c->GS_ROUND_ENDING));
 }
 
+TEST_F(MatchController, ARivalWhoseGuessIsUnderTheValidatedPlayerStillConfirms) {
+    def->maxOpponents = 2;
+    PlayTargets(*def, EquatorTargets(3));
+    Build();
+    StartMatch();
+    int withdrawn = 0;
+    Subscription sub = c->onOpponentUnvalidated.Subscribe([&](Opponent&) { ++withdrawn; });
+    PlaceAt(*c->PlayerOpponent, 400.0f);
+    c->ValidatePlayerPos();
+    EXPECT_FALSE(c->PlayerOpponent->GetCharacter()->ejectOther);
+    // The rival's guess is the player's spot; it is knocked once, then walks back into the player's figure.
+    AI* ai = c->Ais[0].Get();
+    const glm::vec2 spot = c->PlayerOpponent->marker->GetCoord();
+    Ai(0)->marker->Setup({spot.x + 4.0f, spot.y});
+    ai->currentTargetCoord = spot;
+    ai->Eject(c->PlayerOpponent->GetCharacter());
+    EXPECT_EQ(withdrawn, 1);
+    ASSERT_TRUE(RunUntilState(c->GS_ROUND_ENDING, 30.0f));
+    EXPECT_EQ(withdrawn, 1);
+    ASSERT_TRUE(RunUntilState(c->GS_STARTED, 40.0f));
+    EXPECT_TRUE(c->PlayerOpponent->GetCharacter()->ejectOther);  // a new round: shoving again
+}
+
 TEST_F(MatchController, InterstitialsSkipLevelZeroAndHonourOnePerMatch) {
     def->maxOpponents = 3;
     PlayTargets(*def, EquatorTargets(4));

@@ -2,11 +2,14 @@
 // flags, scores, revives and battles, over several seeds and aims.
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -420,6 +423,19 @@ TEST(ScenarioMatch, TheSummaryCountsEveryMatchAndRunsFasterThanRealTime) {
     EXPECT_GT(summary.worstFrameMs, 0.0);
     EXPECT_GE(summary.worstFrameMs, summary.meanFrameMs);
     EXPECT_GT(summary.gameSeconds / summary.wallSeconds, 20.0);
+}
+
+TEST(ScenarioMatch, AHundredMatchesStayUnder64MegabytesResident) {
+    HeadlessSummary summary;
+    const std::string log = RunLog(5, 8.0f, 100, &summary);
+    EXPECT_EQ(summary.matches, 100);
+    EXPECT_EQ(summary.timeouts, 0);
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    const double residentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    EXPECT_LT(residentMb, 64.0);
+    std::printf("100 matches: %.1f MB resident at most, event log %.1f MB\n", residentMb,
+                static_cast<double>(log.size()) / (1024.0 * 1024.0));
 }
 
 }  // namespace

@@ -287,6 +287,9 @@ void CoreController::ValidatePlayerPos() {
     Opponent* player = PlayerOpponent.Get();
     if (player == nullptr) return;
     ValidatePosition(*player);
+    // A pinned player no longer shoves: a rival whose guess lies under the player's figure would otherwise be
+    // knocked away each time it came back to it, and the round would never end.
+    if (Character* c = player->GetCharacter()) c->ejectOther = false;
     if (Earth* earth = CurrentEarth.Get()) earth->SetPlayerCanRotate(false);
     for (const Ref<AI>& ai : std::vector<Ref<AI>>(Ais))
         if (ai) ai->OnPlayerValidate();
