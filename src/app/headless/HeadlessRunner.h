@@ -33,11 +33,11 @@ class HeadlessBot;
 struct HeadlessOptions {
     int matches = 1;
     std::uint32_t seed = 1;
-    float skill = 2.0f;         // the bot's aim error, degrees
-    std::string eventsFile;     // empty: no event log
-    std::string dataDir;        // empty: the automatic data folder
-    float maxSeconds = 900.0f;  // game seconds one match may last before it is abandoned
-    bool autoplay = true;       // without: nobody plays (the match waits at its first round)
+    float skill = 2.0f;                    // the bot's aim error, degrees
+    std::string eventsFile;                // empty: no event log
+    std::string dataDir;                   // empty: the automatic data folder
+    float maxSeconds = 900.0f;             // game seconds one match may last before it is abandoned
+    bool autoplay = true;                  // without: nobody plays (the match waits at its first round)
     std::ostream* eventsStream = nullptr;  // the event log goes here when set (tests), else to eventsFile
 };
 
@@ -81,6 +81,8 @@ public:
     const HeadlessSummary& Summary() const { return summary; }
     CoreController& Controller();
     Scene& GetScene();
+    // The event log, when one was asked for (other parts of the game add their lines to it).
+    EventLog* Events() { return eventLog.get(); }
     // One frame of 1/60 s (the bot acts first).
     void Tick();
 
