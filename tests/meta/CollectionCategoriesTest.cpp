@@ -187,5 +187,16 @@ TEST_F(CategoriesTest, CategoriesAreCustomizablesOverTheMatchCatalogue) {
     EXPECT_EQ(unlocked, std::vector<std::string>{"Countries"});
 }
 
+TEST_F(CategoriesTest, ControllersWithoutDefinitionsAnswerNothingInsteadOfCrashing) {
+    CategoryUnlockController noCatalogue(*saves, nullptr, nullptr);
+    LevelRewardsController noRewards(
+        noCatalogue, nullptr, [] { return int64_t{3}; }, &features);
+    EXPECT_TRUE(noCatalogue.GetDefList().empty());
+    EXPECT_TRUE(noCatalogue.GetUnlockedList().empty());
+    EXPECT_TRUE(noRewards.GetNextUnlock().Empty());
+    noRewards.UnlockAllCategories();
+    EXPECT_TRUE(saves->SavedData().categories.customizablesList.empty());
+}
+
 }  // namespace
 }  // namespace gr

@@ -8,7 +8,11 @@ CategoryUnlockController::CategoryUnlockController(SavedDataController& savedDat
                                                    std::shared_ptr<const CoreDef> coreDef,
                                                    PayDelegate payDelegate)
     : CustomizableController<CategoryDef, CategoryData>(
-          savedDataController, [def = coreDef.get()]() -> const DefList& { return def->categories; },
+          savedDataController,
+          [def = coreDef.get()]() -> const DefList& {
+              static const DefList none;
+              return def ? def->categories : none;
+          },
           [](SavedData& data) -> CategoriesData& { return data.categories; }, nullptr,
           std::move(payDelegate)),
       coreDef(std::move(coreDef)) {}

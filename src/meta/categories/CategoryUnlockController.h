@@ -9,7 +9,7 @@
 //   CategoryUnlockController categories(saves, coreDef, [&] (const SavedDataTUCost& c) { return
 //   TryPayCost(c); }); core->unlockedCategories = categories.GetUnlockedList();
 //
-// The coreDef must outlive the controller.
+// The controller keeps the coreDef alive; without one the catalogue is empty.
 
 #include <memory>
 

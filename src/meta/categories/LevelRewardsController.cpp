@@ -36,7 +36,7 @@ bool LevelRewardsController::TryApplyUnlock(const LevelRewardData& data) {
 }
 
 LevelRewardData LevelRewardsController::GetNextUnlock() const {
-    if (!UnlockCategoriesActive()) return {};
+    if (!UnlockCategoriesActive() || !coreDef) return {};
     std::vector<const ILevelLocked*> items;
     items.reserve(coreDef->categories.size());
     for (const CategoryDef& category : coreDef->categories) items.push_back(&category);
@@ -73,7 +73,7 @@ LevelRewardData LevelRewardsController::GetNextUnlock(const std::vector<const IL
 }
 
 void LevelRewardsController::UnlockAllCategories() {
-    if (!UnlockCategoriesActive()) return;
+    if (!UnlockCategoriesActive() || !coreDef) return;
     const int64_t level = getPlayerLevel();
     for (const CategoryDef& category : coreDef->categories) {
         if (category.unlockAfterLevel < level && !categories.GetData(category).unlocked) {

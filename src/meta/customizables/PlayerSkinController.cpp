@@ -8,7 +8,11 @@ PlayerSkinController::PlayerSkinController(SavedDataController& savedDataControl
                                            std::shared_ptr<const MetaDef> metaDef,
                                            ApplyDelegate applyDelegate, PayDelegate payDelegate)
     : CustomizableController<PlayerSkinDef, PlayerSkinData>(
-          savedDataController, [meta = metaDef.get()]() -> const DefList& { return meta->playerSkins; },
+          savedDataController,
+          [meta = metaDef.get()]() -> const DefList& {
+              static const DefList none;
+              return meta ? meta->playerSkins : none;
+          },
           [](SavedData& data) -> PlayerSkinsData& { return data.playerSkins; }, std::move(applyDelegate),
           std::move(payDelegate)),
       metaDef(std::move(metaDef)) {}

@@ -9,7 +9,8 @@
 //                              [&] (const SavedDataTUCost& c) { return TryPayCost(c); });
 //   skins.ApplyCurrent();                        // at every return to the menu
 //
-// The metaDef must outlive the controller (its skins are referred to by address).
+// The controller keeps the metaDef alive (its skins are referred to by address); without one the catalogue
+// is empty.
 
 #include <functional>
 #include <memory>
@@ -26,8 +27,6 @@ class PlayerSkinController : public CustomizableController<PlayerSkinDef, Player
 public:
     PlayerSkinController(SavedDataController& savedDataController, std::shared_ptr<const MetaDef> metaDef,
                          ApplyDelegate applyDelegate, PayDelegate payDelegate);
-
-    const MetaDef& Meta() const { return *metaDef; }
 
 private:
     std::shared_ptr<const MetaDef> metaDef;

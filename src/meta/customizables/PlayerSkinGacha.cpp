@@ -16,6 +16,7 @@ PlayerSkinGacha::PlayerSkinGacha(std::shared_ptr<const MetaDef> metaDef, PlayerS
       payDelegate(std::move(payDelegate)) {}
 
 int32_t PlayerSkinGacha::GetGachaCost(PlayerSkinRarity rarity) const {
+    if (!metaDef) return 0;
     for (const RarityGachaCost& entry : metaDef->gachaDef.gachaCostPerRarity)
         if (entry.rarity == rarity) return entry.cost;
     return 0;
