@@ -15,6 +15,7 @@
 #include "meta/CollectionTestKit.h"
 #include "meta/props/UnlockablePropsController.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 
 namespace gr {
@@ -215,6 +216,7 @@ TEST_F(PropsTest, TheShowTurnsToThePropRevealsItAndTurnsBackToThePlayer) {
         math::Angle(glm::inverse(earth->transform()->rotation()), GeoMath::MarkerRotation({20, 60})) /
         d.showPropSpeed;
 
+    LogCapture log;
     const float t0 = Time::time();
     PlanetProp* tower = props->UnlockNextProp();
     ASSERT_NE(tower, nullptr);
@@ -250,6 +252,8 @@ TEST_F(PropsTest, TheShowTurnsToThePropRevealsItAndTurnsBackToThePlayer) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "end"), 1);
     Frame();
     EXPECT_EQ(scene->FindObject("showPopTmp", true), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the reveal effect was found and played
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(PropsTest, WithoutAMatchToRunTheShowThePropAppearsAndTheShowEndsAtOnce) {

@@ -95,9 +95,10 @@ private:
     RoutineHandle showRoutine;
 };
 
-// Puts the authored props on a globe, under its propsCont, hidden (call before the globe's props are first
-// gathered, i.e. right after it is built). Each is an object named after its id with a PlanetProp and a
-// MeshRenderer, standing on the surface at its coordinates.
+// Puts the authored props on a globe, under its propsCont, hidden. Call it before the globe's props are first
+// gathered (Earth::AllProps, at its first frame), e.g. from a listener of the match's onWarmup. Each is an
+// object named after its id with a PlanetProp and a MeshRenderer, standing on the surface at its
+// coordinates (+Y outward).
 void PlacePlanetProps(Scene& scene, Earth& globe, const std::vector<PlanetPropPlacement>& placements);
 
 }  // namespace gr
