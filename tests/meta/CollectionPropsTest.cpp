@@ -277,9 +277,10 @@ TEST_F(PropsTest, UnlockAllOwnsEveryIdOnceAndShowsThemWithoutSaving) {
     Owned() = {"Opera"};
     saves->SaveData();
     const std::string before = folder.Read("Props.json");
+    // The debug action shows what it unlocks and leaves the rest as it was (Opera was never shown here).
     props->UnlockAll();
     EXPECT_EQ(Owned(), (std::vector<std::string>{"Opera", "Tower", "Pyramid"}));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Tower", "Pyramid", "Pyramid", "Opera"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Tower", "Pyramid", "Pyramid"}));
     EXPECT_EQ(folder.Read("Props.json"), before);
 }
 

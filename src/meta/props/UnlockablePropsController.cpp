@@ -117,8 +117,10 @@ void UnlockablePropsController::ApplyUnlockedProps(Earth* globe) const {
 }
 
 void UnlockablePropsController::UnlockAll() {
+    // Taken before any id is added, so that the twin of a prop bought here is shown with it.
+    const std::vector<PlanetProp*> locked = GetLockedProps();
     std::vector<std::string>& owned = savedDataController.SavedData().props.broughtPropsId;
-    for (PlanetProp* prop : GetAllProps()) {
+    for (PlanetProp* prop : locked) {
         if (!IsUnlocked(*prop)) owned.push_back(prop->id);
         prop->gameObject()->SetActive(true);
     }
