@@ -36,6 +36,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--data-dir", options.dataDir, "Read the game data from DIR")->option_text("DIR");
     app.add_option("--max-seconds", options.maxSeconds, "Abandon a match after T game seconds (default 900)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--save-dir", options.saveDir,
+                   "With --autoplay: keep the save in DIR, and continue from the one there (default: a "
+                   "temporary folder)")
+        ->option_text("DIR");
+    CLI::Option* cohort =
+        app.add_option("--cohort", options.cohort,
+                       "With --autoplay: the player's A/B cohort from now on (\"\": none; kept in the save)")
+            ->option_text("NAME");
 
     try {
         app.parse(argc, argv);
@@ -60,6 +68,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--autoplay plays headless matches: add --headless";
+        return result;
+    }
+    options.cohortGiven = cohort->count() > 0;
+    if (!options.autoplay && (!options.saveDir.empty() || options.cohortGiven)) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--save-dir and --cohort belong to headless matches: add --headless --autoplay";
         return result;
     }
     if ((options.headless || !options.screenshot.empty()) && options.frames == 0)

@@ -13,7 +13,7 @@ struct CommandLine {
     int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)
     bool headless = false;  // --headless: no window, no GPU
     // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG
-    // --events FILE --data-dir DIR --max-seconds T
+    // --events FILE --data-dir DIR --max-seconds T, and the application's --save-dir DIR --cohort NAME
     bool autoplay = false;
     int matches = 1;
     std::uint32_t seed = 1;
@@ -21,6 +21,9 @@ struct CommandLine {
     std::string events;
     std::string dataDir;
     float maxSeconds = 900.0f;
+    std::string saveDir;  // empty: a temporary save folder
+    std::string cohort;   // with cohortGiven: the player's cohort from now on ("" clears it)
+    bool cohortGiven = false;
 };
 
 struct CommandLineResult {

@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
         run.eventsFile = o.events;
         run.dataDir = o.dataDir;
         run.maxSeconds = o.maxSeconds;
+        run.application = true;
+        run.saveDir = o.saveDir;
+        if (o.cohortGiven) run.cohort = o.cohort;
         return gr::RunHeadlessMatches(run, std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);

@@ -31,6 +31,27 @@ TEST(CommandLine, ReadsTheOptions) {
     EXPECT_EQ(Parse({"--screenshot", "a.png"}).options.frames, 60) << "a screenshot run has to end";
 }
 
+TEST(CommandLine, ReadsTheApplicationsSaveFolderAndCohort) {
+    const CommandLineResult run =
+        Parse({"--headless", "--autoplay", "--save-dir", "/tmp/s", "--cohort", "NoProps"});
+    ASSERT_FALSE(run.exit) << run.output;
+    EXPECT_EQ(run.options.saveDir, "/tmp/s");
+    EXPECT_TRUE(run.options.cohortGiven);
+    EXPECT_EQ(run.options.cohort, "NoProps");
+
+    const CommandLineResult cleared = Parse({"--headless", "--autoplay", "--cohort", ""});
+    ASSERT_FALSE(cleared.exit) << cleared.output;
+    EXPECT_TRUE(cleared.options.cohortGiven) << "an empty cohort clears the player's";
+    EXPECT_FALSE(Parse({"--headless", "--autoplay"}).options.cohortGiven);
+
+    for (const auto& args :
+         std::vector<std::vector<const char*>>{{"--save-dir", "d"}, {"--headless", "--cohort", "A"}}) {
+        const CommandLineResult wrong = Parse(args);
+        EXPECT_TRUE(wrong.exit);
+        EXPECT_NE(wrong.exitCode, 0);
+    }
+}
+
 TEST(CommandLine, HelpExitsCleanlyWithTheOptionsListed) {
     const CommandLineResult help = Parse({"--help"});
     EXPECT_TRUE(help.exit);

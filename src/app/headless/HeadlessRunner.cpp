@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -10,18 +12,28 @@
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
 #include "actors/ranking/RankingController.h"
+#include "app/headless/AppEventLog.h"
+#include "app/headless/AppScene.h"
 #include "app/headless/EventLog.h"
 #include "app/headless/HeadlessBot.h"
 #include "core/DefinitionsLoader.h"
 #include "core/match/CoreController.h"
 #include "core/match/MatchScene.h"
 #include "core/match/MatchTemplates.h"
+#include "meta/abtest/ABFeaturesController.h"
+#include "meta/app/AppController.h"
+#include "meta/services/AdPlacements.h"
+#include "meta/services/EndScreenAds.h"
+#include "meta/services/FreeCoinsOffer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/globe/CitiesProvider.h"
+#include "platform/publisher/HousePublisher.h"
 
 namespace gr {
 
@@ -51,10 +63,20 @@ int PlayerRank(CoreController& controller) {
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options(std::move(options)) {}
 
 HeadlessRunner::~HeadlessRunner() {
+    if (appEventLog) appEventLog->Detach();
     if (eventLog) eventLog->Detach();
     bot.reset();
     scene.reset();
+    appScene.reset();  // after the scene: its components point at what the application owns
     if (eventsFile) eventsFile->flush();
+    if (!saveFolder.empty()) {
+        PersistentFolder::SetPath(previousFolder);
+        Preferences::Reload();
+        if (temporaryFolder) {
+            std::error_code ignored;
+            std::filesystem::remove_all(saveFolder, ignored);
+        }
+    }
 }
 
 CoreController& HeadlessRunner::Controller() {
@@ -70,6 +92,7 @@ bool HeadlessRunner::Setup(std::string* error) {
     Random::SetClockSeedOverride(options.seed);
     Random::SeedShared(options.seed);
     if (!options.dataDir.empty()) Resources::SetDataDir(options.dataDir);
+    if (options.application) return SetupApplication(error);
 
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());
@@ -118,6 +141,7 @@ void HeadlessRunner::Tick() {
 }
 
 MatchReport HeadlessRunner::PlayMatch() {
+    if (appScene) return PlayApplicationMatch();
     CoreController& controller = *match->controller;
     MatchReport report;
     report.level = nextLevel;
@@ -176,6 +200,205 @@ MatchReport HeadlessRunner::PlayMatch() {
     return report;
 }
 
+bool HeadlessRunner::SetupApplication(std::string* error) {
+    previousFolder = PersistentFolder::Path();
+    std::error_code ec;
+    if (!options.saveDir.empty()) {
+        saveFolder = options.saveDir;
+        std::filesystem::create_directories(saveFolder, ec);
+    } else {
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "globerush-headless-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            if (error) *error = "cannot make a temporary save folder";
+            return false;
+        }
+        saveFolder = pattern;
+        temporaryFolder = true;
+    }
+    PersistentFolder::SetPath(saveFolder);
+    Preferences::Reload();
+    if (!PersistentFolder::EnsureExists()) {
+        if (error) *error = "cannot use the save folder " + saveFolder;
+        return false;
+    }
+
+    scene = std::make_unique<Scene>();
+    Scene::SetCurrent(scene.get());
+    if (CitiesProvider::Instance().Cities().empty()) {
+        if (error) *error = "the city catalogue is empty or missing";
+        return false;
+    }
+    auto feed = std::make_shared<TouchFeed>(1920.0f);
+    AppSceneOptions appOptions;
+    appOptions.touches = feed;
+    appOptions.cohort = options.cohort;
+    appScene = AppScene::Build(*scene, appOptions, error);
+    if (!appScene) return false;
+    match = std::make_unique<MatchScene>(appScene->match);
+    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
+
+    if (options.eventsStream != nullptr) {
+        eventLog = std::make_unique<EventLog>(*options.eventsStream);
+    } else if (!options.eventsFile.empty()) {
+        eventsFile = std::make_unique<std::ofstream>(options.eventsFile, std::ios::binary | std::ios::trunc);
+        if (!*eventsFile) {
+            if (error) *error = "cannot write " + options.eventsFile;
+            return false;
+        }
+        eventLog = std::make_unique<EventLog>(*eventsFile);
+    }
+    if (eventLog) {
+        eventLog->Attach(*match->controller);
+        appEventLog = std::make_unique<AppEventLog>();
+        appEventLog->Attach(*eventLog, *appScene);
+    }
+    // The first frame runs every Start: the application quits to the menu and warms up the saved level.
+    Tick();
+    return true;
+}
+
+bool HeadlessRunner::RunUntil(const bool& done, double seconds) {
+    const double end = Time::unscaledTimeAsDouble() + seconds;
+    while (!done && Time::unscaledTimeAsDouble() < end) Tick();
+    return done;
+}
+
+void HeadlessRunner::Shop() {
+    AppController& app = *appScene->app;
+    // Every fifth visit, the free-coins video.
+    if (summary.matches % 5 == 4 && appScene->publisher->IsRewardedVideoAvailable()) {
+        FreeCoinsOffer offer(appScene->publisher, appScene->metaDef->freeCoinsRv,
+                             [&app](int coins) { app.WinCurrencies(coins, CoinReason::FreeCoins); });
+        bool ended = false;
+        auto sub = appScene->publisher->onAdCompleted.Subscribe(
+            [&ended](HouseVideoKind, const std::string&, AdOutcome) { ended = true; });
+        offer.OnClick();
+        RunUntil(ended, 60.0);  // the coins are credited right after the video's end
+        return;
+    }
+    // One purchase per visit: the cheaper of the next planet prop and a gacha draw of the cheapest rarity
+    // that still has skins to give; nothing when that one is not affordable yet (the bot saves up for it).
+    std::optional<PlayerSkinRarity> rarity;
+    for (const RarityGachaCost& entry : appScene->metaDef->gachaDef.gachaCostPerRarity) {
+        if (app.GetGachaPool(entry.rarity).empty()) continue;
+        if (!rarity || app.GetGachaCost(entry.rarity) < app.GetGachaCost(*rarity)) rarity = entry.rarity;
+    }
+    UnlockablePropsController& props = app.PropsController();
+    const bool propForSale =
+        UnlockablePropsController::IsFeatureActive(*appScene->abFeatures) && !props.GetLockedProps().empty();
+    const bool propFirst =
+        propForSale && (!rarity || props.GetPurchaseNextCost().count <= app.GetGachaCost(*rarity));
+    if (propFirst) {
+        if (props.CanPurchaseNext() && app.UnlockNextProp() != nullptr) {
+            const double end = Time::unscaledTimeAsDouble() + 60.0;
+            while (props.ShowRunning() && Time::unscaledTimeAsDouble() < end) Tick();
+        }
+    } else if (rarity) {
+        if (const PlayerSkinDef* skin = app.DrawGacha(*rarity)) app.ConfirmGacha(*skin);
+    }
+}
+
+void HeadlessRunner::LeaveEndScreen(bool won) {
+    AppController& app = *appScene->app;
+    if (won) {
+        // The level-reward popup, when a reward is due, ends in Quit() itself.
+        LevelRewardData next = app.LevelRewardsController().GetNextUnlock();
+        if (!next.Empty()) {
+            app.LevelRewardsController().TryApplyUnlock(next);
+            app.Quit();
+            return;
+        }
+    }
+    bool leave = false;
+    EndScreenAds::Leave(appScene->publisher, *appScene->abFeatures, [&leave] { leave = true; });
+    RunUntil(leave, 60.0);
+    app.Quit();
+}
+
+MatchReport HeadlessRunner::PlayApplicationMatch() {
+    CoreController& controller = *match->controller;
+    AppController& app = *appScene->app;
+    MatchReport report;
+
+    if (options.shop) Shop();
+    report.level = controller.CurrentLevelIdx;
+    report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
+
+    std::vector<float> distances;
+    Subscription validated = controller.onPlayerValidatePosition.Subscribe([&distances, &controller] {
+        if (const Opponent* player = controller.PlayerOpponent.Get())
+            distances.push_back(player->LastGuessDistance);
+    });
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double start = Time::timeAsDouble();
+    const long long startFrames = summary.frames;
+    // The menu shows for a frame, then play is pressed.
+    Tick();
+    app.Go();
+
+    report.result = "timeout";
+    while (Time::timeAsDouble() - start < options.maxSeconds) {
+        Tick();
+        if (controller.IsState(controller.GS_WON)) {
+            report.result = "won";
+            break;
+        }
+        if (controller.IsState(controller.GS_GAME_OVER)) {
+            if (options.autoplay && controller.CanRevive() &&
+                appScene->publisher->IsRewardedVideoAvailable() && bot->WantsRevive()) {
+                bool done = false;
+                bool watched = false;
+                appScene->publisher->ShowRewardedVideo(
+                    [&done, &watched](bool w) {
+                        done = true;
+                        watched = w;
+                    },
+                    AdPlacements::Revive);
+                RunUntil(done, 60.0);
+                if (watched && controller.IsState(controller.GS_GAME_OVER)) {
+                    report.revived = true;
+                    controller.Revive();
+                    continue;
+                }
+            }
+            report.result = "lost";
+            break;
+        }
+    }
+
+    report.rounds = controller.CurrentRoundIndex + 1;
+    report.rank = PlayerRank(controller);
+    report.distancesKm = std::move(distances);
+    report.gameSeconds = Time::timeAsDouble() - start;
+    report.frames = summary.frames - startFrames;
+
+    if (report.result == "won") {
+        controller.WinCurrencies();  // the victory screen's Continue
+        LeaveEndScreen(true);
+    } else if (report.result == "lost") {
+        LeaveEndScreen(false);
+    } else {
+        app.Quit();  // abandoned: the same level again
+    }
+    report.coins = app.GetCurrencies();
+
+    summary.gameSeconds += report.gameSeconds;
+    summary.wallSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    ++summary.matches;
+    if (report.result == "won")
+        ++summary.wins;
+    else if (report.result == "lost")
+        ++summary.losses;
+    else
+        ++summary.timeouts;
+    summary.playerLevel = app.GetPlayerLevel();
+    summary.coins = report.coins;
+    return report;
+}
+
 std::string HeadlessRunner::FormatReport(int index, const MatchReport& report) {
     std::ostringstream line;
     line << "match " << index << ": level " << report.level << " "
@@ -186,6 +409,7 @@ std::string HeadlessRunner::FormatReport(int index, const MatchReport& report) {
         line << (i > 0 ? " " : "") << Fixed(report.distancesKm[i], 1);
     if (report.distancesKm.empty()) line << "-";
     line << ", " << Fixed(report.gameSeconds, 1) << " s";
+    if (report.coins >= 0) line << ", coins " << report.coins;
     return line.str();
 }
 
@@ -197,6 +421,7 @@ std::string HeadlessRunner::FormatSummary(const HeadlessSummary& s) {
     line << "; frame update mean " << Fixed(s.meanFrameMs, 4) << " ms, worst " << Fixed(s.worstFrameMs, 3)
          << " ms over " << s.frames << " frames; " << Fixed(s.gameSeconds, 1) << " s of play in "
          << Fixed(s.wallSeconds, 2) << " s (" << Fixed(speed, 0) << "x real time)";
+    if (s.playerLevel >= 0) line << "; player level " << s.playerLevel << ", coins " << s.coins;
     return line.str();
 }
 

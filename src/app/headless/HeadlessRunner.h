@@ -13,6 +13,19 @@
 //
 // Every random source is seeded from the seed (the level's, the engine's shared one, and those the game seeds
 // from the clock), so a run with the same options writes the same event log.
+//
+// With `application` (the command line's runs) the whole application plays (AppScene.h): the level comes from
+// the save, coins are banked, the publisher's videos and the A/B features are live, and the runner stands in
+// for the screens that are not there yet:
+//   - at the menu, before each match, the shop (unless `shop` is off): every fifth match the free-coins
+//     video; otherwise one purchase, the cheaper of the next planet prop (its show played to its end) and a
+//     gacha draw of the cheapest rarity that still has skins to give, when affordable;
+//   - the victory screen's Continue: the base coins credited; then the level-reward popup's continue when a
+//     reward is due, else the end-screen interstitial under "Fs_At_End"; then Quit();
+//   - the game-over screen: a revive for a "Revive" rewarded video when the match and the publisher allow one
+//     and the bot wants it; otherwise the interstitial under "Fs_At_End" and Quit().
+// The save folder is `saveDir` (a second run continues from it), else a fresh temporary folder removed at
+// the end; the player's own save is never touched.
 
 #include <cstdint>
 #include <fstream>
@@ -24,6 +37,8 @@
 
 namespace gr {
 
+class AppEventLog;
+class AppScene;
 class CoreController;
 class EventLog;
 class Scene;
@@ -39,6 +54,10 @@ struct HeadlessOptions {
     float maxSeconds = 900.0f;             // game seconds one match may last before it is abandoned
     bool autoplay = true;                  // without: nobody plays (the match waits at its first round)
     std::ostream* eventsStream = nullptr;  // the event log goes here when set (tests), else to eventsFile
+    bool application = false;              // the whole application around the match (see above)
+    std::string saveDir;                   // application: the save folder; empty: a temporary one
+    std::optional<std::string> cohort;     // application: the player's cohort from now on ("": none)
+    bool shop = true;                      // application: the bot spends its coins at the menu
 };
 
 struct MatchReport {
@@ -51,6 +70,7 @@ struct MatchReport {
     std::vector<float> distancesKm;  // the player's measured distance per round
     double gameSeconds = 0.0;
     long long frames = 0;
+    std::int64_t coins = -1;  // application: the coins in the save once back at the menu
 };
 
 struct HeadlessSummary {
@@ -63,6 +83,8 @@ struct HeadlessSummary {
     double worstFrameMs = 0.0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    std::int64_t playerLevel = -1;  // application: the save's player level and coins at the end
+    std::int64_t coins = -1;
 };
 
 class HeadlessRunner {
@@ -81,6 +103,9 @@ public:
     const HeadlessSummary& Summary() const { return summary; }
     CoreController& Controller();
     Scene& GetScene();
+    // The application (with `application` only; nullptr otherwise).
+    AppScene* Application() { return appScene.get(); }
+    const std::string& SaveFolder() const { return saveFolder; }
     // The event log, when one was asked for (other parts of the game add their lines to it).
     EventLog* Events() { return eventLog.get(); }
     // One frame of 1/60 s (the bot acts first).
@@ -91,8 +116,19 @@ public:
     static std::string FormatSummary(const HeadlessSummary& summary);
 
 private:
+    bool SetupApplication(std::string* error);
+    MatchReport PlayApplicationMatch();
+    void Shop();
+    void LeaveEndScreen(bool won);
+    bool RunUntil(const bool& done, double seconds);
+
     HeadlessOptions options;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<AppScene> appScene;
+    std::unique_ptr<AppEventLog> appEventLog;
+    std::string saveFolder;
+    std::string previousFolder;
+    bool temporaryFolder = false;
     std::unique_ptr<MatchScene> match;
     std::unique_ptr<HeadlessBot> bot;
     std::unique_ptr<std::ofstream> eventsFile;

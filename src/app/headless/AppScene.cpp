@@ -1,0 +1,114 @@
+#include "app/headless/AppScene.h"
+
+#include <algorithm>
+
+#include "core/DefinitionsLoader.h"
+#include "core/match/CoreController.h"
+#include "core/match/MatchTemplates.h"
+#include "meta/abtest/ABFeaturesController.h"
+#include "meta/abtest/ABFeaturesLoader.h"
+#include "meta/abtest/PellisaABCohortProvider.h"
+#include "meta/ambiances/AmbianceController.h"
+#include "meta/ambiances/AmbianceTemplates.h"
+#include "meta/ambiances/AmbiancesLoader.h"
+#include "meta/app/AppController.h"
+#include "meta/app/AppSettings.h"
+#include "meta/customizables/MetaDefLoader.h"
+#include "meta/save/SavedDataController.h"
+#include "meta/services/AnalyticsController.h"
+#include "meta/services/CohortSwitch.h"
+#include "meta/services/MatchAds.h"
+#include "platform/analytics/LocalAnalytics.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/publisher/HousePublisher.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/VibrationManager.h"
+
+namespace gr {
+
+AppScene::AppScene() = default;
+
+AppScene::~AppScene() {
+    if (Vibration::Installed() != nullptr) Vibration::Install(nullptr);
+}
+
+std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& options, std::string* error) {
+    auto fail = [error](std::string message) {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    std::unique_ptr<AppScene> out(new AppScene());
+
+    RegisterMatchTemplates(scene.templates());
+    RegisterAmbianceTemplates(scene.templates());
+    const DefinitionsEnvironment env = DefinitionsEnvironment::FromResources(&scene.templates());
+    CoreDefResult core = DefinitionsLoader::LoadCoreDef(env);
+    if (!core) return fail(core.error());
+    out->coreDef = core.value();
+    MetaDefResult meta = MetaDefLoader::LoadMetaDef(env);
+    if (!meta) return fail(meta.error());
+    out->metaDef = meta.value();
+    DefResult<AmbiancesFile> ambiances = AmbiancesLoader::Load(env);
+    if (!ambiances) return fail(ambiances.error());
+    ABFeaturesDefResult table = ABFeaturesLoader::Load();
+    if (!table) return fail(table.error());
+
+    if (options.cohort && !options.cohort->empty()) {
+        const std::vector<std::string> known = table.value()->Cohorts();
+        if (std::find(known.begin(), known.end(), *options.cohort) == known.end()) {
+            std::string list;
+            for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+            return fail("unknown cohort \"" + *options.cohort + "\" (data/abfeatures.json names: " + list +
+                        ")");
+        }
+    }
+
+    // The services first: the match asks the A/B features from its first warm-up on.
+    GameObject* services = scene.CreateObject("Services");
+    out->publisher = services->AddComponent<HousePublisher>();
+    if (options.cohort) CohortSwitch::Apply(*out->publisher, *options.cohort);
+    out->abFeatures = services->AddComponent<ABFeaturesController>();
+    out->abFeatures->def = table.value();
+    out->abFeatures->cohortProvider = std::make_unique<PellisaABCohortProvider>(out->publisher);
+    out->ambiances = services->AddComponent<AmbianceController>(ambiances.value());
+
+    out->match = BuildMatchScene(scene, out->coreDef, options.touches);
+    CoreController* controller = out->match.controller;
+    MatchAds::Install(controller->hooks, out->publisher);
+    AmbianceController* ambianceController = out->ambiances;
+    controller->hooks.setAmbianceLevel = [ambianceController](int level, bool onFire, bool forceReload) {
+        ambianceController->SetLevelIdx(level, onFire, forceReload);
+    };
+
+    out->analytics = std::make_unique<LocalAnalytics>();
+    out->analyticsController = services->AddComponent<AnalyticsController>();
+    out->analyticsController->coreGame = controller;
+    out->analyticsController->publisher = out->publisher;
+    out->analyticsController->analytics = out->analytics.get();
+
+    out->saves = std::make_unique<SavedDataController>();
+
+    GameObject* audioObject = scene.CreateObject("Audio");
+    out->mixer.Expose(kSfxVolumeParam);
+    out->mixer.Expose(kMusicVolumeParam);
+    out->audio = audioObject->AddComponent<AudioManager>();
+    out->audio->mixer = &out->mixer;
+    out->audio->sfxVolumeParamName = kSfxVolumeParam;
+    out->audio->musicVolumeParamName = kMusicVolumeParam;
+    out->audio->listener = audioObject->AddComponent<AudioListener>();
+    VibrationManager::InstallAsGameService();
+
+    GameObject* appObject = scene.CreateObject("App");
+    out->settings = appObject->AddComponent<AppSettings>(out->saves.get(), out->audio);
+    out->app = appObject->AddComponent<AppController>();
+    out->app->coreGame = controller;
+    out->app->savedDataController = out->saves.get();
+    out->app->metaDef = out->metaDef;
+    out->app->publisher = out->publisher;
+    out->app->features = out->abFeatures;
+    out->app->Setup();
+    return out;
+}
+
+}  // namespace gr

@@ -1,0 +1,74 @@
+#pragma once
+
+// The whole application around the match, as one scene: the match (MatchScene.h), the house publisher, the
+// A/B features on its cohort, the ambiances, the analytics (analytics.jsonl in the persistent folder), the
+// saved record, the audio manager and haptics rule, the settings and the application controller. Headless
+// runs use it; the windowed app can build the same scene and add its screens and devices.
+//
+//   PersistentFolder::SetPath(saveDir);                    // where the save and the preferences live
+//   std::string error;
+//   std::unique_ptr<AppScene> app = AppScene::Build(scene, options, &error);
+//   scene.Tick(1 / 60.f);                                  // Start: the application quits to the menu
+//   app->app->Go();
+//
+// Destroy the Scene before the AppScene: the scene's components point at what the AppScene owns.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/match/MatchScene.h"
+#include "toolkit/audio/AudioSource.h"
+
+namespace gr {
+
+class ABFeaturesController;
+class AmbianceController;
+class AnalyticsController;
+class AppController;
+class AppSettings;
+class AudioManager;
+class HousePublisher;
+class ITouchInput;
+class LocalAnalytics;
+class SavedDataController;
+class Scene;
+struct CoreDef;
+struct MetaDef;
+
+struct AppSceneOptions {
+    std::shared_ptr<const ITouchInput> touches;  // the joystick's feed (the platform, the headless bot)
+    // Set: the player's cohort from now on (kept by the publisher across runs); an empty name clears it.
+    // It must be a cohort the A/B table names.
+    std::optional<std::string> cohort;
+};
+
+class AppScene {
+public:
+    // Nullptr, with the reason in *error, when a definition file is missing or wrong or the cohort unknown.
+    static std::unique_ptr<AppScene> Build(Scene& scene, const AppSceneOptions& options, std::string* error);
+    ~AppScene();
+
+    std::shared_ptr<const CoreDef> coreDef;
+    std::shared_ptr<const MetaDef> metaDef;
+    MatchScene match;
+    HousePublisher* publisher = nullptr;
+    ABFeaturesController* abFeatures = nullptr;
+    AmbianceController* ambiances = nullptr;
+    AnalyticsController* analyticsController = nullptr;
+    AudioManager* audio = nullptr;
+    AppSettings* settings = nullptr;
+    AppController* app = nullptr;
+
+    std::unique_ptr<SavedDataController> saves;
+    std::unique_ptr<LocalAnalytics> analytics;
+    AudioMixer mixer;
+
+    static constexpr const char* kSfxVolumeParam = "SFXVolume";
+    static constexpr const char* kMusicVolumeParam = "MusicVolume";
+
+private:
+    AppScene();
+};
+
+}  // namespace gr

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless/AppScene.h"
+#include "app/headless/HeadlessRunner.h"
+#include "meta/SaveTestKit.h"
+#include "meta/app/AppController.h"
+#include "meta/save/SavedData.h"
+#include "meta/save/SavedDataController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Random.h"
+
+namespace gr {
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> Lines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Whole runs of the application, headless, over one save folder.
+class AppHeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir = std::filesystem::temp_directory_path() /
+                  ("gr-app-headless-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(saveDir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+        Random::SetClockSeedOverride(std::nullopt);
+    }
+
+    struct Run {
+        bool ok = false;
+        std::string error;
+        std::vector<MatchReport> reports;
+        std::vector<json> events;
+    };
+
+    Run Play(int matches, std::uint32_t seed, std::optional<std::string> cohort = std::nullopt) {
+        Run run;
+        std::ostringstream log;
+        HeadlessOptions options;
+        options.application = true;
+        options.saveDir = saveDir.string();
+        options.matches = matches;
+        options.seed = seed;
+        options.maxSeconds = 600.0f;
+        options.eventsStream = &log;
+        options.cohort = std::move(cohort);
+        {
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            run.ok = runner.Setup(&run.error);
+            if (!run.ok) return run;
+            EXPECT_EQ(runner.SaveFolder(), saveDir.string());
+            for (int i = 0; i < matches; ++i) run.reports.push_back(runner.PlayMatch());
+        }
+        run.events = Lines(log.str());
+        return run;
+    }
+
+    SavedData FileRecord() const {
+        SavedDataReadResult read = SavedDataFromJson(ReadFile(saveDir / "SavedData.json"), "file");
+        EXPECT_TRUE(read.ok) << read.error;
+        return read.record;
+    }
+
+    // Coin lines must chain: each total is the previous total plus its delta; and a save never shows coins
+    // other than the last total. Returns the sum of the deltas.
+    static std::int64_t CheckCoinLines(const std::vector<json>& events, std::int64_t startCoins) {
+        std::int64_t total = startCoins;
+        std::int64_t sum = 0;
+        for (const json& e : events) {
+            if (e["event"] == "coins") {
+                const std::int64_t delta = e["delta"];
+                EXPECT_NE(delta, 0) << e.dump();
+                EXPECT_EQ(e["total"].get<std::int64_t>(), total + delta) << e.dump();
+                total = e["total"];
+                sum += delta;
+            } else if (e["event"] == "save") {
+                EXPECT_EQ(e["coins"].get<std::int64_t>(), total) << e.dump();
+            }
+        }
+        return sum;
+    }
+
+    static std::map<std::string, int> Counts(const std::vector<json>& events) {
+        std::map<std::string, int> counts;
+        for (const json& e : events) ++counts[e["event"].get<std::string>()];
+        return counts;
+    }
+
+    std::filesystem::path saveDir;
+};
+
+TEST_F(AppHeadlessTest, TheSaveHoldsEveryCoinOfTheLogAndOneLevelPerMatchAcrossTwoRuns) {
+    // A player with savings, so that the shop spends in a short run.
+    std::filesystem::create_directories(saveDir);
+    {
+        PersistentFolder::SetPath(saveDir.string());
+        SavedDataController seed;
+        seed.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 3000);
+        ASSERT_TRUE(seed.SaveData());
+        PersistentFolder::SetPath("");
+    }
+
+    Run first = Play(5, 21);
+    ASSERT_TRUE(first.ok) << first.error;
+    const SavedData afterFirst = FileRecord();
+    EXPECT_EQ(afterFirst.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 5);
+    const std::int64_t firstSum = CheckCoinLines(first.events, 3000);
+    EXPECT_EQ(afterFirst.inventory.GetCount(SavedDataTUType::CURRENCY), 3000 + firstSum);
+    for (size_t i = 0; i < first.reports.size(); ++i) {
+        EXPECT_EQ(first.reports[i].level, static_cast<std::int64_t>(i));
+        EXPECT_NE(first.reports[i].result, "timeout");
+    }
+
+    const std::map<std::string, int> counts = Counts(first.events);
+    EXPECT_GE(counts.count("gacha") + counts.count("purchase"), 1u) << "the shop spent nothing";
+    for (const char* kind : {"save", "coins", "analytics", "adRequest", "adResult"})
+        EXPECT_GT(counts.count(kind), 0u) << kind;
+    EXPECT_EQ(counts.at("adRequest"), counts.at("adResult"));  // every request ends once
+    // Each ad line pair names the same kind and placement.
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (const json& e : first.events) {
+        if (e["event"] == "adRequest") requests.emplace_back(e["kind"], e["placement"]);
+        if (e["event"] == "adResult") {
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.front(),
+                      std::make_pair(e["kind"].get<std::string>(), e["placement"].get<std::string>()));
+            requests.erase(requests.begin());
+        }
+    }
+    // The analytics copy is what the analytics file holds (the file adds the clock and the build).
+    std::vector<json> fileLines = Lines(ReadFile(saveDir / "analytics.jsonl"));
+    std::vector<json> copied;
+    for (const json& e : first.events)
+        if (e["event"] == "analytics") copied.push_back(e);
+    ASSERT_EQ(fileLines.size(), copied.size());
+    for (size_t i = 0; i < copied.size(); ++i) {
+        json a = fileLines[i];
+        json b = copied[i];
+        a.erase("t");
+        a.erase("build");
+        b.erase("t");
+        b.erase("frame");
+        b.erase("event");
+        EXPECT_EQ(a, b) << i;
+    }
+
+    // The second run starts where the first ended.
+    Run second = Play(4, 22);
+    ASSERT_TRUE(second.ok) << second.error;
+    ASSERT_FALSE(second.reports.empty());
+    EXPECT_EQ(second.reports.front().level, 5);
+    const SavedData afterSecond = FileRecord();
+    EXPECT_EQ(afterSecond.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 9);
+    const std::int64_t secondSum =
+        CheckCoinLines(second.events, afterFirst.inventory.GetCount(SavedDataTUType::CURRENCY));
+    EXPECT_EQ(afterSecond.inventory.GetCount(SavedDataTUType::CURRENCY), 3000 + firstSum + secondSum);
+    // What was bought stays bought.
+    for (const std::string& prop : afterFirst.props.broughtPropsId)
+        EXPECT_NE(
+            std::find(afterSecond.props.broughtPropsId.begin(), afterSecond.props.broughtPropsId.end(), prop),
+            afterSecond.props.broughtPropsId.end());
+    for (const PlayerSkinData& skin : afterFirst.playerSkins.customizablesList) {
+        if (!skin.unlocked) continue;
+        bool still = false;
+        for (const PlayerSkinData& s : afterSecond.playerSkins.customizablesList)
+            still |= s.id == skin.id && s.unlocked;
+        EXPECT_TRUE(still) << skin.id;
+    }
+}
+
+TEST_F(AppHeadlessTest, ACohortIsKeptAcrossRunsAndAnUnknownOneRefused) {
+    Run refused = Play(1, 3, std::string("NoSuchCohort"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("unknown cohort \"NoSuchCohort\""), std::string::npos) << refused.error;
+
+    std::filesystem::create_directories(saveDir);
+    {
+        PersistentFolder::SetPath(saveDir.string());
+        SavedDataController seed;
+        seed.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 100000);
+        ASSERT_TRUE(seed.SaveData());
+        PersistentFolder::SetPath("");
+    }
+    // Without props the rich player only draws skins.
+    Run noProps = Play(2, 4, std::string("NoProps"));
+    ASSERT_TRUE(noProps.ok) << noProps.error;
+    EXPECT_EQ(Counts(noProps.events).count("purchase"), 0u);
+    Run again = Play(2, 5);  // the stored cohort holds
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(Counts(again.events).count("purchase"), 0u);
+    EXPECT_TRUE(FileRecord().props.broughtPropsId.empty());
+
+    Run cleared = Play(2, 6, std::string(""));  // no cohort: props are on by default
+    ASSERT_TRUE(cleared.ok) << cleared.error;
+    EXPECT_FALSE(FileRecord().props.broughtPropsId.empty());
+}
+
+TEST_F(AppHeadlessTest, WithoutSaveDirATemporaryFolderIsUsedAndRemoved) {
+    std::string folder;
+    {
+        LogCapture quiet;
+        HeadlessOptions options;
+        options.application = true;
+        options.seed = 9;
+        HeadlessRunner runner(options);
+        std::string error;
+        ASSERT_TRUE(runner.Setup(&error)) << error;
+        folder = runner.SaveFolder();
+        EXPECT_FALSE(folder.empty());
+        EXPECT_EQ(PersistentFolder::Path(), folder);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "SavedData.json"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_NE(PersistentFolder::Path(), folder);
+}
+
+}  // namespace
+}  // namespace gr
