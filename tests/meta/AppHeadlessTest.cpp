@@ -175,6 +175,31 @@ TEST_F(AppHeadlessTest, TheSaveHoldsEveryCoinOfTheLogAndOneLevelPerMatchAcrossTw
         EXPECT_EQ(a, b) << i;
     }
 
+    // What the log says was granted is in the save.
+    auto unlocked = [](const auto& family, const std::string& id) {
+        for (const auto& entry : family.customizablesList)
+            if (entry.id == id) return entry.unlocked;
+        return false;
+    };
+    const std::set<std::string> props(afterFirst.props.broughtPropsId.begin(),
+                                      afterFirst.props.broughtPropsId.end());
+    for (const json& e : first.events) {
+        if (e["event"] == "gacha") {
+            EXPECT_TRUE(unlocked(afterFirst.playerSkins, e["skin"])) << e.dump();
+            EXPECT_TRUE(e["rarity"].is_string()) << e.dump();
+        } else if (e["event"] == "purchase") {
+            const std::string what = e["what"];
+            EXPECT_GT(e["cost"].get<std::int64_t>(), 0) << e.dump();
+            if (what.rfind("prop:", 0) == 0)
+                EXPECT_EQ(props.count(what.substr(5)), 1u) << e.dump();
+            else if (what.rfind("skin:", 0) == 0)
+                EXPECT_TRUE(unlocked(afterFirst.playerSkins, what.substr(5))) << e.dump();
+        } else if (e["event"] == "unlock") {
+            // Categories are saved under their definition's name, logged under their id.
+            EXPECT_TRUE(e["category"].is_string() && !e["category"].get<std::string>().empty()) << e.dump();
+        }
+    }
+
     // The second run starts where the first ended.
     Run second = Play(4, 22);
     ASSERT_TRUE(second.ok) << second.error;

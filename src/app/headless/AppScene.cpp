@@ -30,7 +30,7 @@ namespace gr {
 AppScene::AppScene() = default;
 
 AppScene::~AppScene() {
-    if (Vibration::Installed() != nullptr) Vibration::Install(nullptr);
+    VibrationManager::UninstallAsGameService();
 }
 
 std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& options, std::string* error) {

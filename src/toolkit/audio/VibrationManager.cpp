@@ -66,6 +66,10 @@ void VibrationManager::InstallAsGameService() {
     Vibration::Install(&service);
 }
 
+void VibrationManager::UninstallAsGameService() {
+    if (Vibration::Installed() == &service) Vibration::Install(nullptr);
+}
+
 void VibrationManager::ResetState() {
     Enabled = true;
     MinDelay = 0.1f;
@@ -79,7 +83,7 @@ void VibrationManager::ResetState() {
     lastVibrationFrameTime = -1.0;
     lastVibrationType = VibrationType::SMALL;
     output = nullptr;
-    if (Vibration::Installed() == &service) Vibration::Install(nullptr);
+    UninstallAsGameService();
 }
 
 }  // namespace gr

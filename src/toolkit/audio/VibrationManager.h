@@ -69,8 +69,10 @@ public:
     static void SetOutput(IVibratorOutput* output);
     static IVibratorOutput* Output();
 
-    // Routes the game's Vibration::Vibrate calls (VibrationTypes.h) through this manager.
+    // Routes the game's Vibration::Vibrate calls (VibrationTypes.h) through this manager; the uninstall
+    // leaves another service in place.
     static void InstallAsGameService();
+    static void UninstallAsGameService();
 
     // Everything back to its initial value, the output and the game service included (tests).
     static void ResetState();

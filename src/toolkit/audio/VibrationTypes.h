@@ -6,7 +6,8 @@
 //   Vibration::Install(&myService);                    // the app (or a test) plugs the real service in
 //
 // Until a service is installed every request is dropped, so headless runs and unit tests need no vibrator.
-// The pacing between vibrations and the on/off switch belong to the service, not to the callers.
+// The pacing between vibrations and the on/off switch belong to the service, not to the callers: the game's
+// service is VibrationManager (VibrationManager.h, installed with VibrationManager::InstallAsGameService()).
 
 namespace gr {
 
