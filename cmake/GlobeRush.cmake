@@ -74,4 +74,6 @@ function(gr_web_app target)
     list(APPEND copied ${out})
   endforeach()
   add_custom_target(${target}_page ALL DEPENDS ${copied})
+  # Building the game alone (./test builds just this target for the web) still lays out the page.
+  add_dependencies(${target} ${target}_page)
 endfunction()
