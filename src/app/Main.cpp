@@ -8,14 +8,36 @@
 #include "platform/os/Platform.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
+#include "toolkit/util/ExternalLinks.h"
+#include "toolkit/util/RuntimePlatform.h"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// clang-format off
+EM_JS(void, GrOpenInBrowser, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
+#endif
+
 namespace gr {
 namespace {
+
+// The system services this build offers the game: how links leave it, and what kind of device it is.
+void InstallPlatformServices() {
+#ifdef __EMSCRIPTEN__
+    static BrowserExternalLinks links([](const std::string& url) { GrOpenInBrowser(url.c_str()); });
+    SetRuntimePlatform(RuntimePlatform::Web);
+#else
+    static DesktopExternalLinks links;
+    SetRuntimePlatform(RuntimePlatform::LinuxDesktop);
+#endif
+    ExternalLinks::SetBackend(&links);
+}
 
 // A frame longer than this (a stall, a debugger, a hidden tab) advances the game by this much only.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -108,6 +130,7 @@ int main(int argc, char** argv) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
     }
+    gr::InstallPlatformServices();
     if (parsed.options.headless && parsed.options.autoplay) {
         const gr::CommandLine& o = parsed.options;
         gr::HeadlessOptions run;
