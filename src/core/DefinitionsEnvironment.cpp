@@ -1,25 +1,14 @@
-#include <fstream>
-#include <sstream>
-
 #include "core/CoreTemplates.h"
 #include "core/DefinitionsLoader.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TemplateRegistry.h"
+#include "platform/engine/TextFile.h"
 
 namespace gr {
 
 DefinitionsEnvironment DefinitionsEnvironment::ForDataDir(const std::filesystem::path& dataDir) {
     DefinitionsEnvironment env;
-    env.readText = [dataDir](const std::string& rel) -> std::optional<std::string> {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(dataDir / rel, ec)) return std::nullopt;
-        std::ifstream in(dataDir / rel, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) return std::nullopt;
-        return std::move(text).str();
-    };
+    env.readText = [dataDir](const std::string& rel) { return TextFile::Read(dataDir / rel); };
     env.templateExists = [](std::string_view name) { return CoreTemplates::Contains(name); };
     env.pictureExists = [dataDir](const std::string& rel) {
         std::error_code ec;

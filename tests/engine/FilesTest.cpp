@@ -9,6 +9,7 @@
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/TextFile.h"
 
 namespace gr {
 namespace {
@@ -134,6 +135,33 @@ TEST_F(TempFolder, ResourcesReadFromTheDataFolder) {
     EXPECT_FALSE(Resources::Exists("../secret.txt"));
     EXPECT_FALSE(Resources::ReadText("../secret.txt"));
     EXPECT_FALSE(Resources::ReadText((dir / "secret.txt").string()));
+}
+
+// The one rule both folders apply to the names they are given.
+TEST(TextFile, RelativePathsMustStayInsideTheirFolder) {
+    struct Case {
+        const char* path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"save.json", true}, {"Geodata/cities10.json", true},
+        {"./a.json", true},  {"a..b.json", true},
+        {"", false},         {"/etc/passwd", false},
+        {"..", false},       {"../a.json", false},
+        {"a/../b", false},   {"a/b/..", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFile::IsRelativeInside(c.path), c.inside) << '"' << c.path << '"';
+}
+
+TEST_F(TempFolder, TextFileSaysWhyAReadFailed) {
+    Write(dir / "a.txt", std::string("two\0lines\n", 10));
+    std::string why;
+    EXPECT_EQ(TextFile::Read(dir / "a.txt", &why).value_or(""), std::string("two\0lines\n", 10));
+    EXPECT_FALSE(TextFile::Read(dir / "none.txt", &why));
+    EXPECT_EQ(why, "no such file");
+    EXPECT_FALSE(TextFile::Read(dir, &why));  // a folder is not a file
+    EXPECT_EQ(why, "no such file");
 }
 
 #if !defined(__EMSCRIPTEN__)  // the web build reads the preloaded "/data"

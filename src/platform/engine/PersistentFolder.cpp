@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextFile.h"
 
 namespace gr {
 
@@ -34,16 +34,6 @@ std::string DefaultPath() {
     if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "globerush").string();
     return (fs::temp_directory_path() / "globerush").string();
 #endif
-}
-
-// A plain file name inside the folder.
-bool IsSafeName(std::string_view name) {
-    if (name.empty()) return false;
-    const fs::path p{std::string(name)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
 }
 
 }  // namespace
@@ -74,7 +64,7 @@ std::string PersistentFolder::FullPath(std::string_view fileName) {
 }
 
 bool PersistentFolder::Exists(std::string_view fileName) {
-    if (!IsSafeName(fileName)) return false;
+    if (!TextFile::IsRelativeInside(fileName)) return false;
     std::error_code ec;
     return fs::is_regular_file(FullPath(fileName), ec);
 }
@@ -84,16 +74,11 @@ std::optional<std::string> PersistentFolder::ReadText(std::string_view fileName,
         if (error) *error = std::string(fileName) + ": " + why;
         return std::nullopt;
     };
-    if (!IsSafeName(fileName)) return fail("not a file name inside the persistent folder");
-    std::error_code ec;
-    const std::string full = FullPath(fileName);
-    if (!fs::is_regular_file(full, ec)) return fail("no such file");
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail("cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return fail("read error");
-    return text.str();
+    if (!TextFile::IsRelativeInside(fileName)) return fail("not a file name inside the persistent folder");
+    std::string why;
+    std::optional<std::string> text = TextFile::Read(FullPath(fileName), &why);
+    if (!text) return fail(why);
+    return text;
 }
 
 bool PersistentFolder::WriteText(std::string_view fileName, std::string_view text, std::string* error) {
@@ -101,7 +86,7 @@ bool PersistentFolder::WriteText(std::string_view fileName, std::string_view tex
         if (error) *error = std::string(fileName) + ": " + why;
         return false;
     };
-    if (!IsSafeName(fileName)) return fail("not a file name inside the persistent folder");
+    if (!TextFile::IsRelativeInside(fileName)) return fail("not a file name inside the persistent folder");
     if (!EnsureExists()) return fail("the persistent folder cannot be created");
     const fs::path full = FullPath(fileName);
     std::error_code ec;
@@ -129,7 +114,7 @@ bool PersistentFolder::WriteText(std::string_view fileName, std::string_view tex
 }
 
 bool PersistentFolder::Delete(std::string_view fileName) {
-    if (!IsSafeName(fileName)) return false;
+    if (!TextFile::IsRelativeInside(fileName)) return false;
     std::error_code ec;
     const bool removed = fs::remove(FullPath(fileName), ec);
     if (removed && AfterWrite()) AfterWrite()();

@@ -1,9 +1,9 @@
 #include "platform/engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "platform/engine/TextFile.h"
 
 namespace gr {
 
@@ -50,16 +50,6 @@ std::string FindDataDir() {
 #endif
 }
 
-// Relative, inside the data folder: no absolute paths, no "..".
-bool IsSafeRelative(std::string_view relPath) {
-    if (relPath.empty()) return false;
-    const fs::path p{std::string(relPath)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 }  // namespace
 
 void Resources::SetDataDir(std::string path) {
@@ -79,7 +69,7 @@ std::string Resources::FullPath(std::string_view relPath) {
 }
 
 bool Resources::Exists(std::string_view relPath) {
-    if (!IsSafeRelative(relPath) || DataDir().empty()) return false;
+    if (!TextFile::IsRelativeInside(relPath) || DataDir().empty()) return false;
     std::error_code ec;
     return fs::is_regular_file(FullPath(relPath), ec);
 }
@@ -89,17 +79,12 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
         if (error) *error = "data/" + std::string(relPath) + ": " + why;
         return std::nullopt;
     };
-    if (!IsSafeRelative(relPath)) return fail("not a path inside the data folder");
+    if (!TextFile::IsRelativeInside(relPath)) return fail("not a path inside the data folder");
     if (DataDir().empty()) return fail("no data folder found");
-    std::error_code ec;
-    const std::string full = FullPath(relPath);
-    if (!fs::is_regular_file(full, ec)) return fail("no such file");
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail("cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return fail("read error");
-    return text.str();
+    std::string why;
+    std::optional<std::string> text = TextFile::Read(FullPath(relPath), &why);
+    if (!text) return fail(why);
+    return text;
 }
 
 }  // namespace gr
