@@ -117,6 +117,35 @@ TEST_F(AppControllerTest, AWonMatchAdvancesTheLevelSavesThenRaisesLevelCleared) 
     EXPECT_TRUE(Core().IsState(Core().GS_WARMUP));
 }
 
+// A revived match is one match: the level its game over counted is taken back, and the match counts once
+// when it finally ends, won or lost.
+TEST_F(AppControllerTest, ARevivedMatchCountsOnce) {
+    StartApp();
+    app->Go();
+    Core().onGameStarted.Invoke();
+    Core().onGameOver.Invoke();
+    EXPECT_EQ(app->GetPlayerLevel(), 1);
+    Core().onRevive.Invoke();
+    EXPECT_EQ(app->GetPlayerLevel(), 0);
+    EXPECT_EQ(Count(FileRecord(), SavedDataTUType::LEVEL_IDX), 0);
+    Core().onGameWon.Invoke();
+    EXPECT_EQ(app->GetPlayerLevel(), 1);
+    EXPECT_EQ(levelsCleared, 1);
+
+    // Lost again after the revive: still one match.
+    Core().onGameStarted.Invoke();
+    Core().onGameOver.Invoke();
+    Core().onRevive.Invoke();
+    Core().onGameOver.Invoke();
+    EXPECT_EQ(app->GetPlayerLevel(), 2);
+    EXPECT_EQ(Count(FileRecord(), SavedDataTUType::LEVEL_IDX), 2);
+
+    // A revive without a game over in this match takes nothing back.
+    Core().onGameStarted.Invoke();
+    Core().onRevive.Invoke();
+    EXPECT_EQ(app->GetPlayerLevel(), 2);
+}
+
 TEST_F(AppControllerTest, BestScoreIsTheTruncatedRankingValueWhenItBeatsTheStoredOne) {
     struct Case {
         std::int64_t stored;

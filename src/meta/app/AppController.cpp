@@ -42,6 +42,7 @@ void AppController::Setup() {
     subscriptions.push_back(core->onGameStarted.Subscribe([this] { OnGameStarted(); }));
     subscriptions.push_back(core->onGameOver.Subscribe([this] { OnGameOver(); }));
     subscriptions.push_back(core->onGameWon.Subscribe([this] { OnGameEnded(); }));
+    subscriptions.push_back(core->onRevive.Subscribe([this] { OnRevive(); }));
     subscriptions.push_back(core->currenciesController.onWinCurrencies.Subscribe(
         [this](std::int32_t count, Transform*) { WinCurrencies(count, CoinReason::Match); }));
     // The authored props go on every new globe, before anything gathers the globe's props.
@@ -117,7 +118,15 @@ void AppController::OnGameEnded() {
 
 void AppController::OnGameOver() {
     Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    gameOverCounted = true;
     RegisterBestScore();
+    SaveData();
+}
+
+void AppController::OnRevive() {
+    if (!gameOverCounted) return;
+    gameOverCounted = false;
+    Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, -1);
     SaveData();
 }
 

@@ -112,9 +112,12 @@ public:
     void Restart();
 
     // ---- Match results ------------------------------------------------------------------------------------
-    void OnGameStarted() {}
+    void OnGameStarted() { gameOverCounted = false; }
     void OnGameEnded();
     void OnGameOver();
+    // A revive takes back the level that the game over counted: the match goes on and is counted once,
+    // when it ends for good (the player level is the number of matches finished).
+    void OnRevive();
     void RegisterBestScore();
 
     // ---- Coins --------------------------------------------------------------------------------------------
@@ -172,6 +175,7 @@ private:
     bool PayFor(const SavedDataTUCost& cost, std::string_view reason);
 
     bool setupDone = false;
+    bool gameOverCounted = false;  // this match's game over has advanced the player level
     std::vector<Subscription> subscriptions;
 
     // The last payment through a sub-controller, so that the grant that follows can report it.
