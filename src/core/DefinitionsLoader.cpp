@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "core/DataReferences.h"
+
 namespace gr {
 
 using nlohmann::json;
@@ -12,22 +14,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view kDataPrefix = "data/";
-
-// A file named by core.json must stay inside the data folder.
-bool IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find(':') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 class CoreDefParser {
 public:
@@ -45,27 +31,8 @@ private:
     // ---- references -------------------------------------------------------------------------------------
 
     void Template(JsonObjectReader& r, std::string_view key, std::string& out, bool allowNone) {
-        const json* v = r.Field(key, allowNone ? Need::Optional : Need::Required, "a template name");
-        if (!v) return;
-        const std::string pointer = r.PointerOf(key);
-        if (!ReadString(r.context(), *v, pointer, out, allowNone)) return;
-        if (out.empty() || !env_.templateExists || env_.templateExists(out)) return;
-        r.context().Fail(pointer, "unknown template \"" + out + "\"");
-    }
-
-    bool Picture(JsonReadContext& ctx, const json& v, const std::string& pointer, std::string& out,
-                 bool allowNone) {
-        if (!ReadString(ctx, v, pointer, out, allowNone)) return false;
-        if (out.empty()) return true;
-        if (!IsSafeRelativePath(out)) {
-            ctx.Fail(pointer, "expected a picture path under data/, got \"" + out + "\"");
-            return false;
-        }
-        if (env_.pictureExists && !env_.pictureExists(out)) {
-            ctx.Fail(pointer, "picture not found: " + DefinitionsLoader::DisplayName(out));
-            return false;
-        }
-        return true;
+        if (const json* v = r.Field(key, allowNone ? Need::Optional : Need::Required, "a template name"))
+            DataReferences::ReadTemplate(env_, r.context(), *v, r.PointerOf(key), out, allowNone);
     }
 
     bool CategoryId(JsonReadContext& ctx, const json& v, const std::string& pointer, std::string& out) {
@@ -367,7 +334,7 @@ private:
         }
         r.Int64("purchaseCost", c.purchaseCost, IntRange::AtLeast(0));
         if (const json* t = r.Field("thumbnail", Need::Optional, "a picture path")) {
-            Picture(ctx_, *t, r.PointerOf("thumbnail"), c.thumbnail, true);
+            DataReferences::ReadPicture(env_, ctx_, *t, r.PointerOf("thumbnail"), c.thumbnail, true);
         }
         r.String("id", c.id, Need::Required, false);
         if (r.ok() && !categoryIds_.insert(c.id).second) {
@@ -394,7 +361,7 @@ private:
         r.Coordinates("coordinates", t->coordinates);
         if (const json* images = r.Field("images", Need::Optional, "an array of picture paths")) {
             ReadArray(ctx, *images, r.PointerOf("images"), false, [&](const json& e, const std::string& p) {
-                return Picture(ctx, e, p, t->images.emplace_back(), false);
+                return DataReferences::ReadPicture(env_, ctx, e, p, t->images.emplace_back(), false);
             });
         }
         r.String("answer", t->answer, Need::Optional);
@@ -417,7 +384,7 @@ private:
             }
             // A file of targets, with its own name in the messages about its content.
             const std::string& rel = e.get_ref<const std::string&>();
-            if (!IsSafeRelativePath(rel)) {
+            if (!DataReferences::IsSafeRelativePath(rel)) {
                 ctx_.Fail(p, "expected a target object or a file name under data/, got \"" + rel + "\"");
                 return false;
             }

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "core/DataReferences.h"
 #include "meta/ambiances/AmbianceController.h"
 #include "meta/ambiances/AmbianceTemplates.h"
-#include "meta/customizables/DataReferences.h"
 
 namespace gr {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "meta/customizables/DataReferences.h"
+#include "core/DataReferences.h"
 
 namespace gr {
 

@@ -1,4 +1,4 @@
-#include "meta/customizables/DataReferences.h"
+#include "core/DataReferences.h"
 
 #include <cmath>
 #include <limits>

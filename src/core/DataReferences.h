@@ -1,7 +1,7 @@
 #pragma once
 
-// Checks shared by the meta game's loaders (meta.json, ambiances.json): names of pictures and templates
-// read from authored JSON, reported in the one-message form of JsonReader.h.
+// Checks shared by the definitions loaders (core.json, meta.json, ambiances.json): names of pictures and
+// templates read from authored JSON, reported in the one-message form of JsonReader.h.
 
 #include <string>
 #include <string_view>
@@ -27,6 +27,11 @@ public:
         if (out.empty() || !env.templateExists || env.templateExists(out) || alsoKnown(out)) return true;
         ctx.Fail(pointer, "unknown template \"" + out + "\"");
         return false;
+    }
+    // Only the names env.templateExists accepts.
+    static bool ReadTemplate(const DefinitionsEnvironment& env, JsonReadContext& ctx, const nlohmann::json& v,
+                             std::string_view pointer, std::string& out, bool allowNone) {
+        return ReadTemplate(env, ctx, v, pointer, out, allowNone, [](const std::string&) { return false; });
     }
     // [x, y, z], finite numbers.
     static bool ReadVec3(JsonReadContext& ctx, const nlohmann::json& v, std::string_view pointer,
