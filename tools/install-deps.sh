@@ -20,6 +20,12 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# Node.js and npm from Debian, unless the machine already has a Node.js with its own npm (which the Debian
+# npm package would conflict with).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   SUDO=""
@@ -29,15 +35,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if ! command -v npm >/dev/null 2>&1; then
-  # nodejs from Debian; a machine that already has Node.js (with its npm) keeps it.
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
-fi
-
-# Browser tests drive Debian's chromium through playwright-core (no browser download).
-if [ -f package-lock.json ]; then
-  if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+# npm packages from the lock files: playwright-core at the root (the browser tests drive Debian's chromium,
+# no browser download), and the open data sets in tools/ (the check that the generated data is current).
+for dir in . tools; do
+  if [ -f "$dir/package-lock.json" ]; then
+    if [ ! -d "$dir/node_modules" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+      (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
   fi
-fi
+done
