@@ -20,7 +20,7 @@ TEST(LogFormat, PlaceholdersAndArguments) {
         {Format("no args"), "no args"},
         {Format("missing {2} stays", 1), "missing {2} stays"},
         {Format("{{0}} is literal, {0} is not", 7), "{0} is literal, 7 is not"},
-        {Format("spec {0:F2} ignored", 5), "spec 5 ignored"},
+        {Format("format {0:F2} ignored", 5), "format 5 ignored"},
         {Format("unclosed {0", 1), "unclosed {0"},
         {Format("{x} {} {-1}", 1), "{x} {} {-1}"},
         {Format("{0} {1} {2} {3}", 0.1f, 2.0f, 1e6f, -0.25), "0.1 2 1000000 -0.25"},

@@ -11,7 +11,7 @@
 // argument stays as written. Arguments are printed with operator<<, except: floats and doubles in the
 // shortest form that reads back the same ("0.1", "3", "1e-07"), bools as "true"/"false", enums as their
 // number, objects (any gr::Object, pointer or reference) by name ("null" for a null pointer), glm vectors
-// as "(x, y, z)". A format spec after a colon ("{0:F2}") is accepted and ignored.
+// as "(x, y, z)". A format specifier after a colon ("{0:F2}") is accepted and ignored.
 //
 // The sink is called on the frame thread, synchronously. The default sink writes "[info] text",
 // "[warning] text" or "[error] text" to stderr, with " (context: name)" when a context object is given.
