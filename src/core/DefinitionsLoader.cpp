@@ -493,27 +493,20 @@ std::string DefinitionsLoader::DisplayName(std::string_view relPath) {
 
 CoreDefResult DefinitionsLoader::ParseCoreDef(std::string_view text, const DefinitionsEnvironment& env,
                                               std::string_view file) {
-    try {
-        return CoreDefParser(env, file).Parse(text);
-    } catch (const std::exception& e) {
-        // Only allocation failures can get here; report them like any other load failure.
-        return CoreDefResult::Fail(DisplayName(file) + ": " + e.what());
-    }
+    return ParseGuarded(file, [&] { return CoreDefParser(env, file).Parse(text); });
 }
 
 CoreDefResult DefinitionsLoader::LoadCoreDef(const DefinitionsEnvironment& env, std::string_view file) {
-    const std::optional<std::string> text = env.readText ? env.readText(std::string(file)) : std::nullopt;
-    if (!text) return CoreDefResult::Fail(DisplayName(file) + ": file not found");
-    return ParseCoreDef(*text, env, file);
+    return LoadFile(env, file, [&](const std::string& text) { return ParseCoreDef(text, env, file); });
+}
+
+void ExitWithDefinitionsError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::exit(2);
 }
 
 std::shared_ptr<const CoreDef> LoadCoreDefOrExit(const DefinitionsEnvironment& env, std::string_view file) {
-    CoreDefResult result = DefinitionsLoader::LoadCoreDef(env, file);
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().c_str());
-        std::exit(2);
-    }
-    return result.value();
+    return ValueOrExit(DefinitionsLoader::LoadCoreDef(env, file));
 }
 
 }  // namespace gr

@@ -23,12 +23,14 @@
 //
 //     auto def = LoadCoreDefOrExit(DefinitionsEnvironment::FromResources(&scene.templates()));   // in main()
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/CoreDef.h"
 #include "core/JsonReader.h"
@@ -66,7 +68,36 @@ public:
 
     // How a file under the data folder is named in messages: "data/core.json".
     static std::string DisplayName(std::string_view relPath);
+
+    // The frame every definitions file shares (core.json, meta.json, ambiances.json).
+    // ParseGuarded: parse(), with an allocation failure reported like any other load failure.
+    template <class Parse, class Result = std::invoke_result_t<Parse>>
+    static Result ParseGuarded(std::string_view file, Parse&& parse) {
+        try {
+            return parse();
+        } catch (const std::exception& e) {
+            // Only allocation failures can get here: the parsers report everything else.
+            return Result::Fail(DisplayName(file) + ": " + e.what());
+        }
+    }
+    // LoadFile: parse(text) on `file` read through env.readText; "<file>: file not found" when it cannot be.
+    template <class Parse, class Result = std::invoke_result_t<Parse, const std::string&>>
+    static Result LoadFile(const DefinitionsEnvironment& env, std::string_view file, Parse&& parse) {
+        const std::optional<std::string> text = env.readText ? env.readText(std::string(file)) : std::nullopt;
+        if (!text) return Result::Fail(DisplayName(file) + ": file not found");
+        return parse(*text);
+    }
 };
+
+// For main(): the message on stderr and exit status 2.
+[[noreturn]] void ExitWithDefinitionsError(const std::string& message);
+
+// For main(): the loaded value, or ExitWithDefinitionsError.
+template <class T>
+T ValueOrExit(DefResult<T> result) {
+    if (!result) ExitWithDefinitionsError(result.error());
+    return std::move(result.value());
+}
 
 // For main(): the loaded definitions, or the message on stderr and exit status 2.
 std::shared_ptr<const CoreDef> LoadCoreDefOrExit(const DefinitionsEnvironment& env,

@@ -1,8 +1,6 @@
 #include "meta/ambiances/AmbiancesLoader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -240,28 +238,16 @@ private:
 
 DefResult<AmbiancesFile> AmbiancesLoader::Parse(std::string_view text, const DefinitionsEnvironment& env,
                                                 std::string_view file) {
-    try {
-        return AmbiancesParser(env, file).Parse(text);
-    } catch (const std::exception& e) {
-        // Only allocation failures can get here; report them like any other load failure.
-        return DefResult<AmbiancesFile>::Fail(DefinitionsLoader::DisplayName(file) + ": " + e.what());
-    }
+    return DefinitionsLoader::ParseGuarded(file, [&] { return AmbiancesParser(env, file).Parse(text); });
 }
 
 DefResult<AmbiancesFile> AmbiancesLoader::Load(const DefinitionsEnvironment& env, std::string_view file) {
-    const std::optional<std::string> text = env.readText ? env.readText(std::string(file)) : std::nullopt;
-    if (!text)
-        return DefResult<AmbiancesFile>::Fail(DefinitionsLoader::DisplayName(file) + ": file not found");
-    return Parse(*text, env, file);
+    return DefinitionsLoader::LoadFile(env, file,
+                                       [&](const std::string& text) { return Parse(text, env, file); });
 }
 
 AmbiancesFile LoadAmbiancesOrExit(const DefinitionsEnvironment& env, std::string_view file) {
-    DefResult<AmbiancesFile> result = AmbiancesLoader::Load(env, file);
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().c_str());
-        std::exit(2);
-    }
-    return result.value();
+    return ValueOrExit(AmbiancesLoader::Load(env, file));
 }
 
 }  // namespace gr

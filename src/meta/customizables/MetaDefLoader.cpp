@@ -1,7 +1,5 @@
 #include "meta/customizables/MetaDefLoader.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -136,27 +134,16 @@ private:
 
 MetaDefResult MetaDefLoader::ParseMetaDef(std::string_view text, const DefinitionsEnvironment& env,
                                           std::string_view file) {
-    try {
-        return MetaDefParser(env, file).Parse(text);
-    } catch (const std::exception& e) {
-        // Only allocation failures can get here; report them like any other load failure.
-        return MetaDefResult::Fail(DefinitionsLoader::DisplayName(file) + ": " + e.what());
-    }
+    return DefinitionsLoader::ParseGuarded(file, [&] { return MetaDefParser(env, file).Parse(text); });
 }
 
 MetaDefResult MetaDefLoader::LoadMetaDef(const DefinitionsEnvironment& env, std::string_view file) {
-    const std::optional<std::string> text = env.readText ? env.readText(std::string(file)) : std::nullopt;
-    if (!text) return MetaDefResult::Fail(DefinitionsLoader::DisplayName(file) + ": file not found");
-    return ParseMetaDef(*text, env, file);
+    return DefinitionsLoader::LoadFile(
+        env, file, [&](const std::string& text) { return ParseMetaDef(text, env, file); });
 }
 
 std::shared_ptr<const MetaDef> LoadMetaDefOrExit(const DefinitionsEnvironment& env, std::string_view file) {
-    MetaDefResult result = MetaDefLoader::LoadMetaDef(env, file);
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().c_str());
-        std::exit(2);
-    }
-    return result.value();
+    return ValueOrExit(MetaDefLoader::LoadMetaDef(env, file));
 }
 
 }  // namespace gr
