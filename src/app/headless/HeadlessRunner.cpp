@@ -58,6 +58,56 @@ int PlayerRank(CoreController& controller) {
     return 0;
 }
 
+// What a match measures from the moment it is made: the player's distance at each validation, game and wall
+// time, frames.
+class MatchRecorder {
+public:
+    MatchRecorder(CoreController& controller, long long frames)
+        : controller(controller),
+          validated(controller.onPlayerValidatePosition.Subscribe([this] {
+              if (const Opponent* player = this->controller.PlayerOpponent.Get())
+                  distances.push_back(player->LastGuessDistance);
+          })),
+          wallStart(std::chrono::steady_clock::now()),
+          start(Time::timeAsDouble()),
+          startFrames(frames) {}
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+
+    double GameStart() const { return start; }
+
+    // The report's rounds, rank, distances, game time and frames, as the match stands now.
+    void Fill(MatchReport& report, long long frames) {
+        report.rounds = controller.CurrentRoundIndex + 1;
+        report.rank = PlayerRank(controller);
+        report.distancesKm = std::move(distances);
+        report.gameSeconds = Time::timeAsDouble() - start;
+        report.frames = frames - startFrames;
+    }
+
+    // The match in the run's totals; its wall time ends now.
+    void Count(const MatchReport& report, HeadlessSummary& summary) const {
+        summary.gameSeconds += report.gameSeconds;
+        summary.wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        ++summary.matches;
+        if (report.result == "won")
+            ++summary.wins;
+        else if (report.result == "lost")
+            ++summary.losses;
+        else
+            ++summary.timeouts;
+    }
+
+private:
+    CoreController& controller;
+    std::vector<float> distances;
+    Subscription validated;
+    std::chrono::steady_clock::time_point wallStart;
+    double start;
+    long long startFrames;
+};
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options(std::move(options)) {}
@@ -112,9 +162,14 @@ bool HeadlessRunner::Setup(std::string* error) {
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
 
+    if (!OpenEventLog(error)) return false;
+    if (eventLog) eventLog->Attach(*match->controller);
+    return true;
+}
+
+bool HeadlessRunner::OpenEventLog(std::string* error) {
     if (options.eventsStream != nullptr) {
         eventLog = std::make_unique<EventLog>(*options.eventsStream);
-        eventLog->Attach(*match->controller);
     } else if (!options.eventsFile.empty()) {
         eventsFile = std::make_unique<std::ofstream>(options.eventsFile, std::ios::binary | std::ios::trunc);
         if (!*eventsFile) {
@@ -122,7 +177,6 @@ bool HeadlessRunner::Setup(std::string* error) {
             return false;
         }
         eventLog = std::make_unique<EventLog>(*eventsFile);
-        eventLog->Attach(*match->controller);
     }
     return true;
 }
@@ -146,58 +200,39 @@ MatchReport HeadlessRunner::PlayMatch() {
     MatchReport report;
     report.level = nextLevel;
 
-    std::vector<float> distances;
-    Subscription validated = controller.onPlayerValidatePosition.Subscribe([&distances, &controller] {
-        if (const Opponent* player = controller.PlayerOpponent.Get())
-            distances.push_back(player->LastGuessDistance);
-    });
-
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double start = Time::timeAsDouble();
-    const long long startFrames = summary.frames;
+    MatchRecorder recorder(controller, summary.frames);
     controller.Warmup(nextLevel);
     report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
     // The menu shows for a frame, then play is pressed.
     Tick();
     controller.PreStart();
 
-    report.result = "timeout";
-    while (Time::timeAsDouble() - start < options.maxSeconds) {
-        Tick();
-        if (controller.IsState(controller.GS_WON)) {
-            report.result = "won";
-            // The victory screen credits the score.
-            controller.WinCurrencies();
-            break;
-        }
-        if (controller.IsState(controller.GS_GAME_OVER)) {
-            if (options.autoplay && controller.CanRevive() && bot->WantsRevive()) {
-                report.revived = true;
-                controller.Revive();
-                continue;
-            }
-            report.result = "lost";
-            break;
-        }
-    }
+    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &controller] {
+        if (!options.autoplay || !controller.CanRevive() || !bot->WantsRevive()) return false;
+        controller.Revive();
+        return true;
+    });
+    // The victory screen credits the score.
+    if (report.result == "won") controller.WinCurrencies();
 
-    report.rounds = controller.CurrentRoundIndex + 1;
-    report.rank = PlayerRank(controller);
-    report.distancesKm = std::move(distances);
-    report.gameSeconds = Time::timeAsDouble() - start;
-    report.frames = summary.frames - startFrames;
-    summary.gameSeconds += report.gameSeconds;
-    summary.wallSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    ++summary.matches;
-    if (report.result == "won")
-        ++summary.wins;
-    else if (report.result == "lost")
-        ++summary.losses;
-    else
-        ++summary.timeouts;
+    recorder.Fill(report, summary.frames);
+    recorder.Count(report, summary);
     ++nextLevel;
     return report;
+}
+
+std::string HeadlessRunner::PlayToTheEnd(double start, MatchReport& report,
+                                         const std::function<bool()>& revive) {
+    CoreController& controller = *match->controller;
+    while (Time::timeAsDouble() - start < options.maxSeconds) {
+        Tick();
+        if (controller.IsState(controller.GS_WON)) return "won";
+        if (controller.IsState(controller.GS_GAME_OVER)) {
+            if (!revive()) return "lost";
+            report.revived = true;
+        }
+    }
+    return "timeout";
 }
 
 bool HeadlessRunner::SetupApplication(std::string* error) {
@@ -238,16 +273,7 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     match = std::make_unique<MatchScene>(appScene->match);
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
 
-    if (options.eventsStream != nullptr) {
-        eventLog = std::make_unique<EventLog>(*options.eventsStream);
-    } else if (!options.eventsFile.empty()) {
-        eventsFile = std::make_unique<std::ofstream>(options.eventsFile, std::ios::binary | std::ios::trunc);
-        if (!*eventsFile) {
-            if (error) *error = "cannot write " + options.eventsFile;
-            return false;
-        }
-        eventLog = std::make_unique<EventLog>(*eventsFile);
-    }
+    if (!OpenEventLog(error)) return false;
     if (eventLog) {
         eventLog->Attach(*match->controller);
         appEventLog = std::make_unique<AppEventLog>();
@@ -325,54 +351,30 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
     report.level = controller.CurrentLevelIdx;
     report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
 
-    std::vector<float> distances;
-    Subscription validated = controller.onPlayerValidatePosition.Subscribe([&distances, &controller] {
-        if (const Opponent* player = controller.PlayerOpponent.Get())
-            distances.push_back(player->LastGuessDistance);
-    });
-
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double start = Time::timeAsDouble();
-    const long long startFrames = summary.frames;
+    MatchRecorder recorder(controller, summary.frames);
     // The menu shows for a frame, then play is pressed.
     Tick();
     app.Go();
 
-    report.result = "timeout";
-    while (Time::timeAsDouble() - start < options.maxSeconds) {
-        Tick();
-        if (controller.IsState(controller.GS_WON)) {
-            report.result = "won";
-            break;
+    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &controller] {
+        if (!options.autoplay || !controller.CanRevive() ||
+            !appScene->publisher->IsRewardedVideoAvailable() || !bot->WantsRevive()) {
+            return false;
         }
-        if (controller.IsState(controller.GS_GAME_OVER)) {
-            if (options.autoplay && controller.CanRevive() &&
-                appScene->publisher->IsRewardedVideoAvailable() && bot->WantsRevive()) {
-                bool done = false;
-                bool watched = false;
-                appScene->publisher->ShowRewardedVideo(
-                    [&done, &watched](bool w) {
-                        done = true;
-                        watched = w;
-                    },
-                    AdPlacements::Revive);
-                RunUntil(done, 60.0);
-                if (watched && controller.IsState(controller.GS_GAME_OVER)) {
-                    report.revived = true;
-                    controller.Revive();
-                    continue;
-                }
-            }
-            report.result = "lost";
-            break;
-        }
-    }
-
-    report.rounds = controller.CurrentRoundIndex + 1;
-    report.rank = PlayerRank(controller);
-    report.distancesKm = std::move(distances);
-    report.gameSeconds = Time::timeAsDouble() - start;
-    report.frames = summary.frames - startFrames;
+        bool done = false;
+        bool watched = false;
+        appScene->publisher->ShowRewardedVideo(
+            [&done, &watched](bool w) {
+                done = true;
+                watched = w;
+            },
+            AdPlacements::Revive);
+        RunUntil(done, 60.0);
+        if (!watched || !controller.IsState(controller.GS_GAME_OVER)) return false;
+        controller.Revive();
+        return true;
+    });
+    recorder.Fill(report, summary.frames);
 
     if (report.result == "won") {
         controller.WinCurrencies();  // the victory screen's Continue
@@ -384,16 +386,7 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
     }
     report.coins = app.GetCurrencies();
 
-    summary.gameSeconds += report.gameSeconds;
-    summary.wallSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    ++summary.matches;
-    if (report.result == "won")
-        ++summary.wins;
-    else if (report.result == "lost")
-        ++summary.losses;
-    else
-        ++summary.timeouts;
+    recorder.Count(report, summary);
     summary.playerLevel = app.GetPlayerLevel();
     summary.coins = report.coins;
     return report;

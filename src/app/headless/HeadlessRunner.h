@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -117,6 +118,11 @@ public:
 
 private:
     bool SetupApplication(std::string* error);
+    // The event log on options.eventsStream or options.eventsFile, when one is asked for; not attached yet.
+    bool OpenEventLog(std::string* error);
+    // Frames until the match is won or lost ("won", "lost"), or "timeout" past maxSeconds of game time from
+    // `start`. At a game over, revive() may bring the player back (true: report.revived, and play goes on).
+    std::string PlayToTheEnd(double start, MatchReport& report, const std::function<bool()>& revive);
     MatchReport PlayApplicationMatch();
     void Shop();
     void LeaveEndScreen(bool won);
