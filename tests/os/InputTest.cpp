@@ -1,4 +1,4 @@
-#include "platform/os/GlfwKeys.h"
+#include "platform/os/GlfwInput.h"
 #include "platform/os/InputQueue.h"
 
 #include <GLFW/glfw3.h>
@@ -55,6 +55,50 @@ TEST(KeyFromGlfw, MapsTheKeysTheGameUses) {
     EXPECT_EQ(KeyFromGlfw(GLFW_KEY_KP_ENTER), Key::Enter);
     EXPECT_EQ(KeyFromGlfw(GLFW_KEY_LEFT_SHIFT), Key::Unknown);
     EXPECT_EQ(KeyFromGlfw(GLFW_KEY_UNKNOWN), Key::Unknown);
+}
+
+// Both back ends push what these return, so a slip here would reach every build.
+TEST(GlfwEvents, TranslateTheCallbacksArguments) {
+    const InputEvent press = KeyEventFromGlfw(GLFW_KEY_SPACE, GLFW_PRESS);
+    EXPECT_EQ(press.type, InputEventType::KeyDown);
+    EXPECT_EQ(press.key, Key::Space);
+    EXPECT_FALSE(press.repeat);
+    const InputEvent held = KeyEventFromGlfw(GLFW_KEY_SPACE, GLFW_REPEAT);
+    EXPECT_EQ(held.type, InputEventType::KeyDown);
+    EXPECT_TRUE(held.repeat);
+    const InputEvent release = KeyEventFromGlfw(GLFW_KEY_ESCAPE, GLFW_RELEASE);
+    EXPECT_EQ(release.type, InputEventType::KeyUp);
+    EXPECT_EQ(release.key, Key::Escape);
+    EXPECT_FALSE(release.repeat);
+
+    const InputEvent text = TextEventFromGlfw(0x00E9);  // é
+    EXPECT_EQ(text.type, InputEventType::Text);
+    EXPECT_EQ(text.codepoint, 0x00E9u);
+
+    struct Case {
+        int glfwButton, action;
+        InputEventType type;
+        int button;
+    };
+    const Case buttons[] = {
+        {GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, InputEventType::MouseDown, 0},
+        {GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, InputEventType::MouseUp, 0},
+        {GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, InputEventType::MouseDown, 1},
+        {GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS, InputEventType::MouseDown, 2},
+        {GLFW_MOUSE_BUTTON_5, GLFW_RELEASE, InputEventType::MouseUp, 2},
+    };
+    for (const Case& c : buttons) {
+        const InputEvent event = MouseButtonEventFromGlfw(c.glfwButton, c.action, 12.5, 640.25);
+        EXPECT_EQ(event.type, c.type) << c.glfwButton;
+        EXPECT_EQ(event.button, c.button) << c.glfwButton;
+        EXPECT_FLOAT_EQ(event.x, 12.5f);
+        EXPECT_FLOAT_EQ(event.y, 640.25f);
+    }
+
+    const InputEvent move = CursorEventFromGlfw(-3.0, 1919.5);
+    EXPECT_EQ(move.type, InputEventType::MouseMove);
+    EXPECT_FLOAT_EQ(move.x, -3.0f);
+    EXPECT_FLOAT_EQ(move.y, 1919.5f);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // Lacks: touch input (desktop GLFW has none; the mouse stands in for the finger), audio (its own back end).
 
 #include "platform/engine/Log.h"
-#include "platform/os/GlfwKeys.h"
+#include "platform/os/GlfwInput.h"
 #include "platform/os/Platform.h"
 
 #include <GLFW/glfw3.h>
@@ -36,37 +36,23 @@ void ToFramebuffer(GLFWwindow* window, float& x, float& y) {
 }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
-    InputEvent event;
-    event.type = action == GLFW_RELEASE ? InputEventType::KeyUp : InputEventType::KeyDown;
-    event.key = KeyFromGlfw(key);
-    event.repeat = action == GLFW_REPEAT;
-    StateOf(window).input.Push(event);
+    StateOf(window).input.Push(KeyEventFromGlfw(key, action));
 }
 
 void OnChar(GLFWwindow* window, unsigned int codepoint) {
-    InputEvent event;
-    event.type = InputEventType::Text;
-    event.codepoint = codepoint;
-    StateOf(window).input.Push(event);
+    StateOf(window).input.Push(TextEventFromGlfw(codepoint));
 }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int) {
     double cx = 0.0, cy = 0.0;
     glfwGetCursorPos(window, &cx, &cy);
-    InputEvent event;
-    event.type = action == GLFW_PRESS ? InputEventType::MouseDown : InputEventType::MouseUp;
-    event.button = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
-    event.x = static_cast<float>(cx);
-    event.y = static_cast<float>(cy);
+    InputEvent event = MouseButtonEventFromGlfw(button, action, cx, cy);
     ToFramebuffer(window, event.x, event.y);
     StateOf(window).input.Push(event);
 }
 
 void OnCursor(GLFWwindow* window, double cx, double cy) {
-    InputEvent event;
-    event.type = InputEventType::MouseMove;
-    event.x = static_cast<float>(cx);
-    event.y = static_cast<float>(cy);
+    InputEvent event = CursorEventFromGlfw(cx, cy);
     ToFramebuffer(window, event.x, event.y);
     StateOf(window).input.Push(event);
 }

@@ -14,7 +14,7 @@
 //   everything the frame uses lives in this heap-held State or in the caller's heap objects.
 
 #include "platform/engine/Log.h"
-#include "platform/os/GlfwKeys.h"
+#include "platform/os/GlfwInput.h"
 #include "platform/os/Platform.h"
 
 #include <GLFW/glfw3.h>
@@ -123,38 +123,22 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, voi
 }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
-    InputEvent event;
-    event.type = action == GLFW_RELEASE ? InputEventType::KeyUp : InputEventType::KeyDown;
-    event.key = KeyFromGlfw(key);
-    event.repeat = action == GLFW_REPEAT;
-    StateOf(window).Push(event);
+    StateOf(window).Push(KeyEventFromGlfw(key, action));
 }
 
 void OnChar(GLFWwindow* window, unsigned int codepoint) {
-    InputEvent event;
-    event.type = InputEventType::Text;
-    event.codepoint = codepoint;
-    StateOf(window).Push(event);
+    StateOf(window).Push(TextEventFromGlfw(codepoint));
 }
 
 // Emscripten's GLFW already reports the cursor in canvas pixels (it scales by canvas size / CSS size).
 void OnMouseButton(GLFWwindow* window, int button, int action, int) {
     double cx = 0.0, cy = 0.0;
     glfwGetCursorPos(window, &cx, &cy);
-    InputEvent event;
-    event.type = action == GLFW_PRESS ? InputEventType::MouseDown : InputEventType::MouseUp;
-    event.button = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
-    event.x = static_cast<float>(cx);
-    event.y = static_cast<float>(cy);
-    StateOf(window).Push(event);
+    StateOf(window).Push(MouseButtonEventFromGlfw(button, action, cx, cy));
 }
 
 void OnCursor(GLFWwindow* window, double cx, double cy) {
-    InputEvent event;
-    event.type = InputEventType::MouseMove;
-    event.x = static_cast<float>(cx);
-    event.y = static_cast<float>(cy);
-    StateOf(window).Push(event);
+    StateOf(window).Push(CursorEventFromGlfw(cx, cy));
 }
 
 void OnGlfwError(int code, const char* description) {

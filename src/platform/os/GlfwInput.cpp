@@ -1,4 +1,4 @@
-#include "platform/os/GlfwKeys.h"
+#include "platform/os/GlfwInput.h"
 
 #include <GLFW/glfw3.h>
 
@@ -36,6 +36,38 @@ Key KeyFromGlfw(int glfwKey) {
         default:
             return Key::Unknown;
     }
+}
+
+InputEvent KeyEventFromGlfw(int glfwKey, int action) {
+    InputEvent event;
+    event.type = action == GLFW_RELEASE ? InputEventType::KeyUp : InputEventType::KeyDown;
+    event.key = KeyFromGlfw(glfwKey);
+    event.repeat = action == GLFW_REPEAT;
+    return event;
+}
+
+InputEvent TextEventFromGlfw(unsigned int codepoint) {
+    InputEvent event;
+    event.type = InputEventType::Text;
+    event.codepoint = codepoint;
+    return event;
+}
+
+InputEvent MouseButtonEventFromGlfw(int glfwButton, int action, double x, double y) {
+    InputEvent event;
+    event.type = action == GLFW_PRESS ? InputEventType::MouseDown : InputEventType::MouseUp;
+    event.button = glfwButton == GLFW_MOUSE_BUTTON_LEFT ? 0 : glfwButton == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    return event;
+}
+
+InputEvent CursorEventFromGlfw(double x, double y) {
+    InputEvent event;
+    event.type = InputEventType::MouseMove;
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    return event;
 }
 
 }  // namespace gr
