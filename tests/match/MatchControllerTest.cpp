@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/globe/CitiesProvider.h"
+#include "toolkit/random/RandomExtensions.h"
 
 namespace gr::testing {
 namespace {
@@ -110,6 +115,54 @@ TEST_F(MatchController, TargetsRepeatPastTheListAndJoinTheSeenOnes) {
     EXPECT_EQ(c->seenTargets.count(targets[1].get()), 0u);
     c->CurrentRoundIndex = 5;
     EXPECT_EQ(c->GetNextTarget(), targets[1]);
+}
+
+TEST_F(MatchController, EachRoundTheRivalsGuessWithinRisingWindowsInShuffledOrder) {
+    def->maxOpponents = 4;
+    def->ai.nearestMaxErrorAngle = 2.0f;
+    def->ai.maxErrorAngleInc = 3.0f;
+    def->ai.maxErrorAngle = 6.0f;
+    def->pickups.clear();  // the guesses are then a round's only draws from the level's stream
+    // Crowded places, where each window holds its own list of cities and so its own guess.
+    PlayTargets(*def, {MakeTarget("Paris", {48.86f, 2.35f}), MakeTarget("Delhi", {28.61f, 77.21f}),
+                       MakeTarget("Tokyo", {35.68f, 139.69f}), MakeTarget("Mexico", {19.43f, -99.13f})});
+    Build();
+    c->Warmup(0);
+    ASSERT_EQ(c->Ais.size(), 4u);
+    CitiesProvider& cities = CitiesProvider::Instance();
+    std::set<const AI*> tightest;
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        c->CurrentRoundIndex = round;
+        Random shared = Random::Shared();
+        Random level = c->random;
+        c->CreateCurrentRound();
+
+        // The order: Fisher-Yates on the engine's generator, from the last position down to the second.
+        std::vector<const AI*> order;
+        for (const Ref<AI>& ai : c->Ais) order.push_back(ai.Get());
+        for (size_t k = order.size() - 1; k >= 1; --k)
+            std::swap(order[k], order[static_cast<size_t>(shared.Next(0, static_cast<int>(k) + 1))]);
+        std::vector<float> windows;
+        for (const AI* ai : order) windows.push_back(ai->guessMaxErrorAngle);
+        EXPECT_THAT(windows, ElementsAre(2.0f, 5.0f, 6.0f, 6.0f));
+        tightest.insert(order.front());
+
+        // Each guess, in that order, is the level's next draw among its window's cities, and the shuffle
+        // took nothing from the level's stream.
+        const glm::vec2 target = c->CurrentTarget->Def()->coordinates;
+        std::vector<int> candidates;
+        for (const AI* ai : order) {
+            ASSERT_GT(cities.GuessCandidates(target, ai->guessMaxErrorAngle, candidates), 0);
+            const int pick = RandomExtensions::ListIndex(level, static_cast<int>(candidates.size()));
+            const glm::vec2 expected =
+                cities.Cities()[static_cast<size_t>(candidates[static_cast<size_t>(pick)])].Coordinates();
+            EXPECT_EQ(ai->currentTargetCoord, expected);
+        }
+        EXPECT_EQ(c->random, level);
+    }
+    // The tightest window goes round the rivals.
+    EXPECT_EQ(tightest.size(), 4u);
 }
 
 TEST_F(MatchController, ReplayingALevelReusesItsSeed) {

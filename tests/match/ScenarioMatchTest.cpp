@@ -2,6 +2,7 @@
 // flags, scores, revives and battles, over several seeds and aims.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "actors/contestants/Character.h"
+#include "app/headless/HeadlessBot.h"
 #include "app/headless/HeadlessRunner.h"
 #include "match/MatchTestKit.h"
 #include "platform/engine/Log.h"
@@ -23,12 +26,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string RunLog(std::uint32_t seed, float skill, int matches, HeadlessSummary* summary = nullptr) {
+std::string RunLog(std::uint32_t seed, float skill, int matches, HeadlessSummary* summary = nullptr,
+                   float autoValidationShare = HeadlessOptions{}.autoValidationShare) {
     std::ostringstream log;
     HeadlessOptions options;
     options.seed = seed;
     options.skill = skill;
     options.matches = matches;
+    options.autoValidationShare = autoValidationShare;
     options.maxSeconds = 600.0f;
     options.eventsStream = &log;
     LogCapture quiet;
@@ -412,6 +417,82 @@ TEST(ScenarioMatch, TheSameSeedWritesTheSameLogByteForByte) {
     EXPECT_EQ(RunLog(7, 6.0f, 4), first);
     EXPECT_NE(RunLog(8, 6.0f, 4), first);
     EXPECT_GT(first.size(), 1000u);
+
+    // Half the matches left to the auto-validation: which ones is drawn from the seed too.
+    HeadlessSummary summary;
+    const std::string mixed = RunLog(7, 6.0f, 6, &summary, 0.5f);
+    EXPECT_EQ(RunLog(7, 6.0f, 6, nullptr, 0.5f), mixed);
+    int playerValidations = 0;
+    for (const Json& e : Parse(mixed))
+        if (e["event"] == "validate" && e["contestant"] == "Player") ++playerValidations;
+    EXPECT_GT(summary.autoValidations, 0);
+    EXPECT_LT(summary.autoValidations, playerValidations);
+}
+
+// The bot lifts its finger on its aim and waits: the runner, standing in for the HUD, validates the player
+// once the figure has stood still for autoValidationDelay, never earlier, and the bot never presses.
+TEST(ScenarioMatch, ABotThatWaitsIsValidatedByTheGaugeAfterTheDelayOfStandingStill) {
+    std::ostringstream log;
+    HeadlessOptions options;
+    options.seed = 12;
+    options.skill = 3.0f;
+    options.autoValidationShare = 1.0f;
+    options.eventsStream = &log;
+    LogCapture quiet;
+    HeadlessRunner runner(options);
+    std::string error;
+    ASSERT_TRUE(runner.Setup(&error)) << error;
+    CoreController& c = runner.Controller();
+    const double delay = c.def->autoValidationDelay;
+    ASSERT_GT(delay, 0.0);
+
+    // The last frame the player's figure moved as the gauge counts it, seen from outside after each frame.
+    struct Move {
+        double t = -1.0;
+        int frame = -1;
+    };
+    Move lastMove;
+    std::vector<Move> movedBeforeValidation;
+    const Subscription roundStart = c.onRoundStart.Subscribe([&] { lastMove = {}; });
+    const Subscription validated =
+        c.onPlayerValidatePosition.Subscribe([&] { movedBeforeValidation.push_back(lastMove); });
+
+    for (int level = 0; level < 3; ++level) {
+        c.Warmup(level);
+        runner.Tick();
+        c.PreStart();
+        const double start = Time::timeAsDouble();
+        while (!c.IsState(c.GS_WON) && !c.IsState(c.GS_GAME_OVER) && Time::timeAsDouble() - start < 600.0) {
+            runner.Tick();
+            const Opponent* player = c.PlayerOpponent.Get();
+            const Character* figure = player != nullptr ? player->GetCharacter() : nullptr;
+            if (c.IsState(c.GS_STARTED) && figure != nullptr && figure->SmoothedSpeed > 0.01f)
+                lastMove = {Time::timeAsDouble(), Time::frameCount()};
+        }
+        ASSERT_TRUE(c.IsState(c.GS_WON) || c.IsState(c.GS_GAME_OVER)) << "level " << level;
+    }
+
+    std::vector<Json> byGauge;
+    for (const Json& e : Parse(log.str()))
+        if (e["event"] == "validate" && e["contestant"] == "Player") byGauge.push_back(e);
+    ASSERT_EQ(byGauge.size(), movedBeforeValidation.size());
+    ASSERT_GE(byGauge.size(), 4u);
+    EXPECT_EQ(runner.Bot().Validations(), 0);
+    EXPECT_EQ(runner.Summary().autoValidations, static_cast<int>(byGauge.size()));
+    // The gauge is read after the figure's frame: it fills on the first frame at least `delay` after the
+    // last move, or the frame after when the contestant saw that move a frame late.
+    const int delayFrames = static_cast<int>(std::lround(delay * 60.0));
+    for (size_t i = 0; i < byGauge.size(); ++i) {
+        SCOPED_TRACE("validation " + std::to_string(i + 1) + ": " + byGauge[i].dump());
+        const Move& moved = movedBeforeValidation[i];
+        ASSERT_GE(moved.frame, 0) << "validated without having moved";
+        const double stood = byGauge[i]["t"].get<double>() - moved.t;
+        EXPECT_GE(stood, delay - 1e-3);
+        EXPECT_LT(stood, delay + 2.0 * kFrame + 1e-3);
+        const int frames = byGauge[i]["frame"].get<int>() - moved.frame;
+        EXPECT_GE(frames, delayFrames);
+        EXPECT_LE(frames, delayFrames + 2);
+    }
 }
 
 TEST(ScenarioMatch, TheSummaryCountsEveryMatchAndRunsFasterThanRealTime) {

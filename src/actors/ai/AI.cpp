@@ -72,6 +72,7 @@ void AI::OnReachTarget() {
 }
 
 int AI::RandomGuess(Random& random, const GeoTargetDef& currentTarget, float maxErrorAngle) {
+    guessMaxErrorAngle = maxErrorAngle;
     CitiesProvider& provider = cities != nullptr ? *cities : CitiesProvider::Instance();
     const int attempt = provider.GuessCandidates(currentTarget.coordinates, maxErrorAngle, candidates);
     if (attempt == 0 || candidates.empty()) {

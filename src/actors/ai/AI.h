@@ -55,6 +55,8 @@ public:
     float stunDuration = 0.0f;
     // The player validated during this round (cleared by Go).
     bool playerValidated = false;
+    // The window the last RandomGuess was handed (before it widened for want of cities), degrees.
+    float guessMaxErrorAngle = 0.0f;
 
     // The city catalogue guesses come from; the shared one when null.
     CitiesProvider* cities = nullptr;

@@ -32,12 +32,20 @@ float WrapDegrees(float a) {
 }  // namespace
 
 HeadlessBot::HeadlessBot(CoreController& controller, InputController& input, std::shared_ptr<TouchFeed> feed,
-                         float skill, std::uint32_t seed)
-    : controller(controller), input(input), feed(std::move(feed)), skill(skill), rng(seed ^ 0x9E3779B9u) {
+                         float skill, std::uint32_t seed, float autoValidationShare)
+    : controller(controller),
+      input(input),
+      feed(std::move(feed)),
+      skill(skill),
+      autoValidationShare(autoValidationShare),
+      rng(seed ^ 0x9E3779B9u),
+      waitRng(seed ^ 0x85EBCA6Bu) {
     warmupSub = controller.onWarmup.Subscribe([this] {
         ++warmups;
         inBattle = false;
         validatePending = false;
+        // Drawn at every warm-up, whatever the share, so that one match's choice does not hang on another's.
+        waitForAutoValidation = waitRng.NextDouble() < static_cast<double>(this->autoValidationShare);
     });
     battleSub = controller.onFinalBattleStart.Subscribe([this] {
         inBattle = true;
@@ -77,6 +85,7 @@ void HeadlessBot::PlayRound() {
         roundKey = key;
         validatePending = false;
         steerFrames = 0;
+        stillFrames = 0;
         thinkFrames = rng.Next(60, 241);
         const GeoTargetDefPtr& target = controller.CurrentTarget->Def();
         const glm::vec2 t = target ? target->coordinates : controller.CurrentTarget->GetCoord();
@@ -110,11 +119,12 @@ void HeadlessBot::PlayRound() {
     if (distance < kArrivedDegrees || steerFrames > kMaxSteerFrames) {
         if (feed->IsDown()) {
             feed->End();
-        } else {
+        } else if (!WaitOnTheSpot()) {
             validatePending = true;
         }
         return;
     }
+    stillFrames = 0;
 
     // The globe turns with the square of the stick's deflection.
     const float speed = std::clamp(distance / kSlowDownDegrees, 0.003f, 1.0f);
@@ -127,6 +137,14 @@ void HeadlessBot::PlayRound() {
         return;
     }
     feed->Move(input.refMouse + glm::vec2(direction.x, direction.y) * pixels);
+}
+
+bool HeadlessBot::WaitOnTheSpot() {
+    const float delay = controller.def ? controller.def->autoValidationDelay : 0.0f;
+    if (!waitForAutoValidation || delay <= 0.0f || steerFrames > kMaxSteerFrames) return false;
+    // The gauge fills delay seconds after the marker settles; a second more means it will not.
+    ++stillFrames;
+    return static_cast<float>(stillFrames) < (delay + 1.0f) * 60.0f;
 }
 
 void HeadlessBot::Battle() {

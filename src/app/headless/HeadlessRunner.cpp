@@ -160,7 +160,8 @@ bool HeadlessRunner::Setup(std::string* error) {
 
     auto feed = std::make_shared<TouchFeed>(1920.0f);
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
-    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
+    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed,
+                                        options.autoValidationShare);
 
     if (!OpenEventLog(error)) return false;
     if (eventLog) eventLog->Attach(*match->controller);
@@ -187,11 +188,24 @@ void HeadlessRunner::Tick() {
     scene->Tick(kFrameSeconds);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    AutoValidate();
     if (options.autoplay) bot->AfterFrame();
     tickMsTotal += ms;
     summary.worstFrameMs = std::max(summary.worstFrameMs, ms);
     ++summary.frames;
     summary.meanFrameMs = tickMsTotal / static_cast<double>(summary.frames);
+}
+
+void HeadlessRunner::AutoValidate() {
+    CoreController& controller = *match->controller;
+    if (!controller.def || controller.def->autoValidationDelay <= 0.0f) return;
+    // Only in a round being played, and once: ValidatePlayerPos measures and pins whoever it is given, so a
+    // gauge that filled again after the validation would validate the player twice.
+    if (!controller.IsState(controller.GS_STARTED) || !controller.PlayerInMatch()) return;
+    Opponent* player = controller.PlayerOpponent.Get();
+    if (player == nullptr || player->PositionValidated || player->AutoValidationRatio < 1.0f) return;
+    ++summary.autoValidations;
+    controller.ValidatePlayerPos();
 }
 
 MatchReport HeadlessRunner::PlayMatch() {
@@ -271,7 +285,8 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     appScene = AppScene::Build(*scene, appOptions, error);
     if (!appScene) return false;
     match = std::make_unique<MatchScene>(appScene->match);
-    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed);
+    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed,
+                                        options.autoValidationShare);
 
     if (!OpenEventLog(error)) return false;
     if (eventLog) {

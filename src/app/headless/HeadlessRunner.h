@@ -2,7 +2,9 @@
 
 // Plays whole matches without a window: the real match scene at a fixed 1/60 s per frame, a bot at the
 // controls, level 0, 1, 2 ... one after the other (the next level after a win or a loss; a revive taken at
-// random when offered).
+// random when offered). The runner stands in for the in-match HUD's auto-validation: in a round being
+// played, once the player's gauge is full (AutoValidationRatio >= 1, with an autoValidationDelay above 0),
+// it validates the player as the HUD does; the bot leaves some matches' validations to it.
 //
 //   globerush --headless --autoplay --matches 20 --seed 7 --skill 3 --events run.jsonl
 //
@@ -54,6 +56,7 @@ struct HeadlessOptions {
     std::string dataDir;                   // empty: the automatic data folder
     float maxSeconds = 900.0f;             // game seconds one match may last before it is abandoned
     bool autoplay = true;                  // without: nobody plays (the match waits at its first round)
+    float autoValidationShare = 0.25f;     // the share of matches the bot lets the auto-validation validate
     std::ostream* eventsStream = nullptr;  // the event log goes here when set (tests), else to eventsFile
     bool application = false;              // the whole application around the match (see above)
     std::string saveDir;                   // application: the save folder; empty: a temporary one
@@ -80,6 +83,7 @@ struct HeadlessSummary {
     int losses = 0;
     int timeouts = 0;
     long long frames = 0;
+    int autoValidations = 0;   // the player validated by a full auto-validation gauge
     double meanFrameMs = 0.0;  // wall time of Scene::Tick
     double worstFrameMs = 0.0;
     double gameSeconds = 0.0;
@@ -109,7 +113,9 @@ public:
     const std::string& SaveFolder() const { return saveFolder; }
     // The event log, when one was asked for (other parts of the game add their lines to it).
     EventLog* Events() { return eventLog.get(); }
-    // One frame of 1/60 s (the bot acts first).
+    // The bot at the controls.
+    const HeadlessBot& Bot() const { return *bot; }
+    // One frame of 1/60 s (the bot acts first, the auto-validation stand-in after the frame).
     void Tick();
 
     // "match 3 level 3 capitals rounds 4 won rank 1 km 120.5,80.1,..."
@@ -127,6 +133,8 @@ private:
     void Shop();
     void LeaveEndScreen(bool won);
     bool RunUntil(const bool& done, double seconds);
+    // What the HUD does each frame when the player's auto-validation gauge is full.
+    void AutoValidate();
 
     HeadlessOptions options;
     std::unique_ptr<Scene> scene;
