@@ -1,7 +1,7 @@
 // Runs the random probe natively and under node (the web build's .js + .wasm) and wants the same text.
 //
 //   node tests/web/random_same.mjs --native build/tests/web/RandomProbe \
-//        --web build-web/tests/web/RandomProbe.js
+//        --web build-web/tests/web/RandomProbe.cjs
 //
 // Exit status 0 when both outputs are identical; 1 with the differing lines (native and web side by side)
 // when they are not; 2 when a probe is missing or does not run.
@@ -41,7 +41,7 @@ function run(label, command, commandArgs) {
   return lines;
 }
 
-if (!args.native || !args.web) stop('usage: random_same.mjs --native <executable> --web <RandomProbe.js>');
+if (!args.native || !args.web) stop('usage: random_same.mjs --native <executable> --web <RandomProbe.cjs>');
 const nativeProbe = path.resolve(args.native);
 const webProbe = path.resolve(args.web);
 if (!fs.existsSync(nativeProbe)) stop(`the native probe was not built: ${nativeProbe} does not exist`);
