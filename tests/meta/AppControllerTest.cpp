@@ -12,6 +12,7 @@
 #include "meta/abtest/ABFeaturesLoader.h"
 #include "meta/abtest/PellisaABCohortProvider.h"
 #include "meta/app/AppSettings.h"
+#include "meta/customizables/TestSkin.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "toolkit/audio/AudioManager.h"
@@ -399,6 +400,29 @@ TEST_F(AppControllerTest, RestartRequestIsHandledOnTheNextFrame) {
     EXPECT_FALSE(app->showTarget);
     EXPECT_EQ(exits, 2);
     EXPECT_TRUE(Core().IsState(Core().GS_ROUND_ENDING));  // started and ended at once, showing the target
+}
+
+TEST_F(AppControllerTest, TestSkinRestartsTheMatchWearingThatSkinOnTheNextFrame) {
+    StartApp();
+    const PlayerSkinDef* sailor = metaDef->FindSkin("Sailor");
+    ASSERT_NE(sailor, nullptr);
+    ASSERT_NE(Core().playerSkinDef, sailor);
+    ASSERT_FALSE(app->PlayerSkinController().IsUnlocked(*sailor));  // not owned: tested all the same
+
+    TestSkin(*app, *sailor);
+    EXPECT_TRUE(app->needRestart);
+    EXPECT_EQ(app->PlayerSkinController().ForcedValue, sailor);
+    EXPECT_NE(Core().playerSkinDef, sailor);  // nothing changes before the frame handles the request
+    EXPECT_EQ(exits, 1);
+
+    scene->Tick(1.0f / 60.0f);
+    EXPECT_FALSE(app->needRestart);
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(Core().playerSkinDef, sailor);
+    EXPECT_TRUE(Core().IsState(Core().GS_PRE_START));  // a new match under way
+
+    TestSkin(nullptr, metaDef->playerSkins.front());  // no application controller: nothing to do
+    EXPECT_EQ(app->PlayerSkinController().ForcedValue, sailor);
 }
 
 TEST_F(AppControllerTest, ASecondRunContinuesFromTheSave) {

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SaveTestKit.h"
@@ -278,6 +280,99 @@ TEST_F(SavedDataControllerTest, AFolderThatCannotBeCreatedLeavesTheGameRunningFr
     EXPECT_FALSE(saves.SaveData());
     EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 3);
     EXPECT_GE(log.Count(LogLevel::Error), 2);
+}
+
+// A record of another shape, written "<level> <lives>"; lives may be missing and keeps the base's value.
+struct ToyRecord {
+    int level = 0;
+    int lives = 0;
+};
+struct ToyReadResult {
+    bool ok = false;
+    ToyRecord record;
+    std::string error;
+};
+struct ToySerializer {
+    static std::string ToJson(ToyRecord& record) {
+        return std::to_string(record.level) + " " + std::to_string(record.lives);
+    }
+    static ToyReadResult FromJson(std::string_view text, std::string_view fileLabel, const ToyRecord& base) {
+        ToyReadResult result{false, base, {}};
+        const std::string copy(text);
+        const int read = std::sscanf(copy.c_str(), "%d %d", &result.record.level, &result.record.lives);
+        if (read < 1) {
+            result.error = std::string(fileLabel) + ": not a level";
+            return result;
+        }
+        result.ok = true;
+        return result;
+    }
+};
+class ToySaves : public toolkit::SavedDataController<ToyRecord, ToySerializer> {
+public:
+    using toolkit::SavedDataController<ToyRecord, ToySerializer>::SavedDataController;
+    void FillInitialData(ToyRecord& record) const override { record.lives = 3; }
+};
+
+TEST_F(SavedDataControllerTest, AnyRecordTypeGetsFreshDataFromItsOverride) {
+    ToySaves toys("Toy.txt");
+    toys.utcClock = [] { return kNow; };
+    EXPECT_EQ(toys.SavedData().lives, 3);  // no file: fresh data through the override, written at once
+    EXPECT_EQ(folder.Read("Toy.txt"), "0 3");
+
+    toys.SavedData().level = 7;
+    toys.SavedData().lives = 1;
+    EXPECT_TRUE(toys.SaveData());
+    EXPECT_EQ(folder.Read("Toy.txt"), "7 1");
+
+    folder.Write("Toy.txt", "4");  // lives missing: the fresh value, not the type's default
+    ToySaves next("Toy.txt");
+    EXPECT_EQ(next.SavedData().level, 4);
+    EXPECT_EQ(next.SavedData().lives, 3);
+
+    folder.Write("Toy.txt", "garbage");
+    ToySaves broken("Toy.txt");
+    broken.utcClock = [] { return kNow; };
+    EXPECT_EQ(broken.SavedData().level, 0);
+    EXPECT_EQ(broken.SavedData().lives, 3);
+    EXPECT_EQ(folder.Read("Toy.txt.corrupt-20250131T235959Z"), "garbage");  // kept, not overwritten
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "The saved data cannot be read: " + FullPath("Toy.txt") + ": not a level"));
+
+    broken.ResetData();
+    EXPECT_EQ(folder.Read("Toy.txt"), "0 3");
+}
+
+TEST_F(SavedDataControllerTest, RecordLevelSaveAndLoad) {
+    SavedData written = FilledRecord();
+    std::string error;
+    ASSERT_TRUE(PersitantDataUtils::SaveData("Record.json", written, &error)) << error;
+    EXPECT_EQ(folder.Read("Record.json"), SavedDataToJson(written));
+
+    SavedData read;
+    std::string problem = "stale";
+    EXPECT_TRUE(PersitantDataUtils::LoadData("Record.json", read, &problem));
+    EXPECT_TRUE(problem.empty());
+    ExpectSameRecord(read, FilledRecord());
+
+    // No file: false, no problem, the record untouched.
+    SavedData untouched;
+    untouched.audioEnabled = false;
+    EXPECT_FALSE(PersitantDataUtils::LoadData("Missing.json", untouched, &problem));
+    EXPECT_TRUE(problem.empty());
+    EXPECT_FALSE(untouched.audioEnabled);
+
+    // A document that does not parse: false, the reason with the full path, the record untouched.
+    folder.Write("Bad.json", "{\"audioEnabled\":3}");
+    EXPECT_FALSE(PersitantDataUtils::LoadData("Bad.json", untouched, &problem));
+    EXPECT_THAT(problem, ::testing::StartsWith(FullPath("Bad.json") + ": "));
+    EXPECT_FALSE(untouched.audioEnabled);
+
+    // Members the file lacks keep the values the record came in with.
+    folder.Write("Partial.json", "{\"vibrationEnabled\":false}");
+    EXPECT_TRUE(PersitantDataUtils::LoadData("Partial.json", untouched));
+    EXPECT_FALSE(untouched.vibrationEnabled);
+    EXPECT_FALSE(untouched.audioEnabled);
 }
 
 TEST(PersitantDataUtilsTest, UtcStamp) {

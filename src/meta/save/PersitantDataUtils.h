@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "meta/save/JsonSerializer.h"
 
 namespace gr {
 
@@ -45,6 +48,36 @@ public:
 
     // "20250131T235959Z".
     static std::string UtcStamp(std::time_t utc);
+
+    // ---- Whole records, through JsonSerializer<DataType> ------------------------------------------------
+    // The record's JSON text written over the file (SaveText). Takes the record by reference because
+    // serialising may refresh derived members (the inventory's keys/values lists).
+    template <class DataType, class Serializer = JsonSerializer<DataType>>
+    static bool SaveData(std::string_view subPath, DataType& record, std::string* error = nullptr) {
+        return SaveText(subPath, Serializer::ToJson(record), error);
+    }
+
+    // True with the parsed record in `record` when the file exists and parses. The file is read over
+    // `record` as it comes in, so members it lacks keep their values. False leaves `record` unchanged and
+    // puts what was wrong in *problem ("<full path>: <what>"); empty when there is simply no file.
+    template <class DataType, class Serializer = JsonSerializer<DataType>>
+    static bool LoadData(std::string_view subPath, DataType& record, std::string* problem = nullptr) {
+        ReadResult file = LoadText(subPath);
+        std::string what;
+        if (file.state == ReadResult::State::Read) {
+            auto parsed = Serializer::FromJson(file.text, GetFullPersitantPath(subPath), record);
+            if (parsed.ok) {
+                record = std::move(parsed.record);
+                if (problem) problem->clear();
+                return true;
+            }
+            what = std::move(parsed.error);
+        } else if (file.state == ReadResult::State::Unreadable) {
+            what = GetFullPersitantPath(subPath) + ": " + file.error;
+        }
+        if (problem) *problem = std::move(what);
+        return false;
+    }
 };
 
 }  // namespace gr

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "meta/save/JsonSerializer.h"
 #include "meta/save/SavedDataTUType.h"
 
 namespace gr {
@@ -71,5 +72,14 @@ struct SavedDataReadResult {
 // Reads `text` over a copy of `base`: members present replace base's, missing ones keep base's values.
 SavedDataReadResult SavedDataFromJson(std::string_view text, std::string_view fileLabel,
                                       const SavedData& base = {});
+
+template <>
+struct JsonSerializer<SavedData> {
+    static std::string ToJson(SavedData& record) { return SavedDataToJson(record); }
+    static SavedDataReadResult FromJson(std::string_view text, std::string_view fileLabel,
+                                        const SavedData& base) {
+        return SavedDataFromJson(text, fileLabel, base);
+    }
+};
 
 }  // namespace gr
