@@ -1,11 +1,11 @@
 #include "toolkit/rating/RatingConf.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/ConfigJsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "toolkit/util/ExternalLinks.h"
@@ -16,51 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Keeps the first problem as "<file>: <pointer>: <what>" ("<file>: <what>" for the whole document).
-class Reader {
-public:
-    explicit Reader(std::string_view file) : file(file) {}
-
-    bool Failed() const { return !error.empty(); }
-    const std::string& Error() const { return error; }
-
-    void Fail(const std::string& pointer, std::string_view what) {
-        if (error.empty())
-            error = file + ": " + (pointer.empty() ? std::string() : pointer + ": ") + std::string(what);
-    }
-
-    // Unknown keys are typos; "_" keys are comments.
-    bool OnlyKeys(const Json& object, const std::string& pointer,
-                  std::initializer_list<std::string_view> keys) {
-        for (const auto& [key, value] : object.items()) {
-            if (!key.empty() && key[0] == '_') continue;
-            bool known = false;
-            for (std::string_view k : keys) known = known || k == key;
-            if (!known) {
-                Fail(pointer + "/" + key, "unknown key");
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The member, or nullptr after failing with "missing, expected <expected>".
-    const Json* Required(const Json& object, const std::string& pointer, const char* key,
-                         std::string_view expected) {
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            Fail(pointer + "/" + key, "missing, expected " + std::string(expected));
-            return nullptr;
-        }
-        return &*it;
-    }
-
-private:
-    std::string file;
-    std::string error;
-};
-
-void ReadEntry(Reader& r, const Json& v, const std::string& here, RatingConf& conf) {
+void ReadEntry(ConfigJsonReader& r, const Json& v, const std::string& here, RatingConf& conf) {
     if (!v.is_object()) return r.Fail(here, "expected an object");
     if (!r.OnlyKeys(v, here, {"platform", "ratingUrl"})) return;
     RatingPlatformConf entry;
@@ -92,7 +48,7 @@ const RatingPlatformConf* RatingConf::Find(RuntimePlatform platform) const {
 
 RatingConfResult RatingConfLoader::Parse(std::string_view json, std::string_view fileName) {
     RatingConfResult result;
-    Reader r(fileName);
+    ConfigJsonReader r(fileName);
     const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
     if (doc.is_discarded()) {
         r.Fail("", "expected JSON: syntax error");
