@@ -10,6 +10,17 @@ void ConfigJsonReader::Fail(const std::string& pointer, std::string_view what) {
         error = file + ": " + (pointer.empty() ? std::string() : pointer + ": ") + std::string(what);
 }
 
+ConfigJsonReader::Json ConfigJsonReader::ParseObject(std::string_view json) {
+    Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        Fail("", "expected JSON: syntax error");
+    } else if (!doc.is_object()) {
+        Fail("", "expected an object");
+        return Json(Json::value_t::discarded);
+    }
+    return doc;
+}
+
 bool ConfigJsonReader::OnlyKeys(const Json& object, const std::string& pointer,
                                 std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : object.items()) {

@@ -23,6 +23,10 @@ public:
 
     void Fail(const std::string& pointer, std::string_view what);
 
+    // The document when it is a JSON object; otherwise fails with "expected JSON: syntax error" or
+    // "expected an object" and gives a discarded value (check Failed()).
+    Json ParseObject(std::string_view json);
+
     // Unknown keys are typos; "_" keys are comments.
     bool OnlyKeys(const Json& object, const std::string& pointer,
                   std::initializer_list<std::string_view> keys);

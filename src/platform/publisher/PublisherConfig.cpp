@@ -31,13 +31,9 @@ void ReadVideo(ConfigJsonReader& r, const Json& object, const std::string& point
 PublisherConfigResult PublisherConfigLoader::Parse(std::string_view json, std::string_view fileName) {
     PublisherConfigResult result;
     ConfigJsonReader r(fileName);
-    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        r.Fail("", "expected JSON: syntax error");
-    } else if (!doc.is_object()) {
-        r.Fail("", "expected an object");
-    } else if (r.OnlyKeys(
-                   doc, "",
+    const Json doc = r.ParseObject(json);
+    if (!r.Failed() &&
+        r.OnlyKeys(doc, "",
                    {"newPlayerCohort", "runningTests", "rewardedVideo", "interstitial", "consentApplies"})) {
         PublisherConfig config;
         r.String(doc, "", "newPlayerCohort", config.newPlayerCohort);

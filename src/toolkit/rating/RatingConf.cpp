@@ -49,12 +49,8 @@ const RatingPlatformConf* RatingConf::Find(RuntimePlatform platform) const {
 RatingConfResult RatingConfLoader::Parse(std::string_view json, std::string_view fileName) {
     RatingConfResult result;
     ConfigJsonReader r(fileName);
-    const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        r.Fail("", "expected JSON: syntax error");
-    } else if (!doc.is_object()) {
-        r.Fail("", "expected an object");
-    } else if (r.OnlyKeys(doc, "", {"platformsConf"})) {
+    const Json doc = r.ParseObject(json);
+    if (!r.Failed() && r.OnlyKeys(doc, "", {"platformsConf"})) {
         RatingConf conf;
         if (const Json* list = r.Required(doc, "", "platformsConf", "an array")) {
             if (!list->is_array()) {
