@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/match/LevelGenerator.h"
+#include "core/LevelGenerator.h"
 #include "match/MatchTestKit.h"
 #include "platform/engine/Log.h"
 

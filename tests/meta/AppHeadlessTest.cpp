@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/AppScene.h"
+#include "app/AppScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "meta/SaveTestKit.h"
 #include "meta/app/AppController.h"

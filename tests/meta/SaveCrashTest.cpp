@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "SaveTestKit.h"
-#include "meta/save/PersitantDataUtils.h"
+#include "toolkit/save/PersitantDataUtils.h"
 #include "meta/save/SavedDataController.h"
 #include "platform/engine/Log.h"
 

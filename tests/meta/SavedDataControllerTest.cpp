@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SaveTestKit.h"
-#include "meta/save/PersitantDataUtils.h"
+#include "toolkit/save/PersitantDataUtils.h"
 #include "meta/save/SavedDataController.h"
 #include "platform/engine/Log.h"
 

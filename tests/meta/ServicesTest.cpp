@@ -10,7 +10,7 @@
 #include "actors/globe/GeoTargetMarker.h"
 #include "core/ABFeatures.h"
 #include "core/CoreDef.h"
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 #include "meta/services/AdPlacements.h"
 #include "meta/services/AdsPacing.h"
 #include "meta/services/AnalyticsController.h"

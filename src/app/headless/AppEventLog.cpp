@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/headless/AppScene.h"
+#include "app/AppScene.h"
 #include "app/headless/EventLog.h"
 #include "meta/app/AppController.h"
 #include "meta/save/SavedDataController.h"

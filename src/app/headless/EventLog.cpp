@@ -10,7 +10,7 @@
 #include "actors/pickups/Pickup.h"
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 

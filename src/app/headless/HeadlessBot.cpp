@@ -7,7 +7,7 @@
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 #include "platform/engine/Math.h"
 
 namespace gr {

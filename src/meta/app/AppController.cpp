@@ -6,7 +6,7 @@
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/PlanetProp.h"
 #include "actors/ranking/RankData.h"
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppSettings.h"
 #include "meta/services/AdsPacing.h"

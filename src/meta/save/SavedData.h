@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "meta/save/JsonSerializer.h"
+#include "toolkit/save/JsonSerializer.h"
 #include "meta/save/SavedDataTUType.h"
 
 namespace gr {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "meta/save/SavedData.h"
-#include "meta/save/ToolkitSavedDataController.h"
+#include "toolkit/save/SavedDataController.h"
 
 namespace gr {
 

@@ -5,7 +5,7 @@
 
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/engine/Log.h"
 #include "platform/publisher/PublisherSdk.h"

@@ -6,7 +6,7 @@
 //
 //   MatchAds::Install(coreController.hooks, publisher);   // before the first match
 
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 
 namespace gr {
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "core/match/MatchScene.h"
+#include "match/MatchScene.h"
 #include "toolkit/audio/AudioSource.h"
 
 namespace gr {

@@ -1,4 +1,4 @@
-#include "core/match/LevelGenerator.h"
+#include "core/LevelGenerator.h"
 
 #include <algorithm>
 

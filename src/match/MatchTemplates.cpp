@@ -1,4 +1,4 @@
-#include "core/match/MatchTemplates.h"
+#include "match/MatchTemplates.h"
 
 #include <memory>
 #include <string>

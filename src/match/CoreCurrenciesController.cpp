@@ -1,4 +1,4 @@
-#include "core/match/CoreCurrenciesController.h"
+#include "match/CoreCurrenciesController.h"
 
 namespace gr {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <utility>
 
-#include "meta/save/JsonSerializer.h"
-#include "meta/save/PersitantDataUtils.h"
+#include "toolkit/save/JsonSerializer.h"
+#include "toolkit/save/PersitantDataUtils.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <utility>
 
-#include "meta/save/JsonSerializer.h"
+#include "toolkit/save/JsonSerializer.h"
 
 namespace gr {
 

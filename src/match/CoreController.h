@@ -28,9 +28,9 @@
 
 #include "core/CoreBehaviour.h"
 #include "core/CoreDef.h"
-#include "core/match/CoreCurrenciesController.h"
-#include "core/match/LevelGenerator.h"
-#include "core/match/MatchRecords.h"
+#include "match/CoreCurrenciesController.h"
+#include "core/LevelGenerator.h"
+#include "match/MatchRecords.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"

@@ -1,4 +1,4 @@
-#include "core/match/MatchScene.h"
+#include "match/MatchScene.h"
 
 #include <utility>
 
@@ -8,8 +8,8 @@
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"
 #include "core/CoreDefProvider.h"
-#include "core/match/CoreController.h"
-#include "core/match/MatchTemplates.h"
+#include "match/CoreController.h"
+#include "match/MatchTemplates.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

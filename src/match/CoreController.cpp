@@ -1,4 +1,4 @@
-#include "core/match/CoreController.h"
+#include "match/CoreController.h"
 
 #include <algorithm>
 #include <cmath>

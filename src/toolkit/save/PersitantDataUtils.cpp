@@ -1,4 +1,4 @@
-#include "meta/save/PersitantDataUtils.h"
+#include "toolkit/save/PersitantDataUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

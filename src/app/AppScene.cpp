@@ -1,10 +1,10 @@
-#include "app/headless/AppScene.h"
+#include "app/AppScene.h"
 
 #include <algorithm>
 
 #include "core/DefinitionsLoader.h"
-#include "core/match/CoreController.h"
-#include "core/match/MatchTemplates.h"
+#include "match/CoreController.h"
+#include "match/MatchTemplates.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/abtest/ABFeaturesLoader.h"
 #include "meta/abtest/PellisaABCohortProvider.h"
