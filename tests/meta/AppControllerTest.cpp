@@ -12,7 +12,7 @@
 #include "meta/abtest/ABFeaturesLoader.h"
 #include "meta/abtest/PellisaABCohortProvider.h"
 #include "meta/app/AppSettings.h"
-#include "meta/customizables/TestSkin.h"
+#include "meta/app/TestSkin.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "toolkit/audio/AudioManager.h"

@@ -32,9 +32,6 @@
 
 namespace gr {
 
-// A price in the game's units with a 64-bit count (SavedDataTU takes a 32-bit one).
-using SavedDataTUCost = TransactionUnit<SavedDataTUType>;
-
 template <class Def, class Data>
 class CustomizableController {
 public:

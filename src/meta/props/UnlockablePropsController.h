@@ -25,8 +25,9 @@
 #include <glm/vec2.hpp>
 
 #include "core/ABFeatures.h"
-#include "meta/customizables/CustomizableController.h"
 #include "meta/props/UnlockPropMetaDef.h"
+#include "meta/save/SavedDataController.h"
+#include "meta/save/SavedDataTUType.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"

@@ -45,6 +45,9 @@ struct SavedDataTU : TransactionUnit<SavedDataTUType> {
     SavedDataTU(const SavedDataTUType& type, int32_t count) : TransactionUnit<SavedDataTUType>(type, count) {}
 };
 
+// A price in the game's units with a 64-bit count (SavedDataTU takes a 32-bit one).
+using SavedDataTUCost = TransactionUnit<SavedDataTUType>;
+
 using SavedDataTUList = TransactionUnitList<SavedDataTU>;
 using SavedDataInventory = Inventory<SavedDataTUType>;
 

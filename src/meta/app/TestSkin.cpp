@@ -1,4 +1,4 @@
-#include "meta/customizables/TestSkin.h"
+#include "meta/app/TestSkin.h"
 
 #include "meta/app/AppController.h"
 
