@@ -1,4 +1,5 @@
 // City catalogue: reading the file vs parsing it, and the AI's candidate search, indexed vs plain scan.
+#include "actors/ai/GuessWindow.h"
 #include "platform/engine/Resources.h"
 #include "platform/globe/CitiesProvider.h"
 #include "platform/globe/CityCatalog.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST(CitiesProvider, MissingCatalogueLeavesNoListAndNoCandidates) {
     EXPECT_FALSE(provider.HasCatalogue());
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     std::vector<int> out = {1, 2};
-    EXPECT_EQ(provider.GuessCandidates({0.0f, 0.0f}, 2.0f, out), 0);
+    provider.Candidates({0.0f, 0.0f}, std::numeric_limits<float>::infinity(), out);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);  // not retried
 }
@@ -148,8 +149,6 @@ TEST(CitiesProvider, RealCatalogue) {
     provider.ScanCandidates({48.85f, 2.35f}, 0.5f, scanned);
     EXPECT_EQ(indexed, scanned);
     EXPECT_FALSE(indexed.empty());
-    EXPECT_EQ(provider.GuessCandidates({0.0f, -140.0f}, 0.0f, indexed), 101);
-    EXPECT_EQ(indexed.size(), cities.size());
 }
 
 }  // namespace

@@ -82,9 +82,6 @@ TEST(CityIndex, HandPickedWindows) {
 TEST(CityIndex, EmptyCatalogue) {
     const CityIndex index{std::vector<City>{}};
     EXPECT_TRUE(Indexed(index, {0.0f, 0.0f}, kInf).empty());
-    std::vector<int> out = {3};
-    EXPECT_EQ(GuessCandidates(index, {0.0f, 0.0f}, 2.0f, out), 0);
-    EXPECT_TRUE(out.empty());
 }
 
 TEST(CityIndex, CitiesOffTheGridStillMatchTheScan) {
@@ -184,58 +181,6 @@ TEST(CityIndex, EqualsScanOnRealCatalogue) {
     ASSERT_GT(cities.size(), 20000u);
     std::mt19937 rng(99);
     ExpectIndexEqualsScan(cities, rng, 4000);
-}
-
-TEST(GuessCandidates, WindowDoublesUntilACityIsInside) {
-    // One city 10 degrees east of the target: the window doubles from e until it exceeds 10.
-    const std::vector<City> cities = {At(0.0f, 10.0f), At(0.0f, -20.0f)};
-    const CityIndex index(cities);
-    struct Case {
-        float e;
-        int attempt;
-        std::vector<int> expected;
-    };
-    const Case cases[] = {
-        {1.0f, 5, {0}},       // 1 2 4 8 16
-        {0.3f, 7, {0}},       // 0.3 0.6 1.2 2.4 4.8 9.6 19.2
-        {1.25f, 5, {0}},      // 1.25 2.5 5 10 (10 < 10 fails) 20
-        {25.0f, 1, {0, 1}},   // both inside at once
-        {0.0f, 101, {0, 1}},  // 0 stays 0: the whole catalogue after 100 attempts
-        {-1.0f, 101, {0, 1}},
-        {1e-30f, 101, {0, 1}},                 // 1e-30 * 2^99 = 6.3e-1: never reaches 10
-        {std::ldexp(1.0f, -95), 100, {0}},     // 2^-95 * 2^99 = 16 at the last windowed attempt
-        {std::ldexp(1.0f, -96), 101, {0, 1}},  // 8 at the last one: too short
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.e);
-        std::vector<int> out, scanOut;
-        const int attempt = GuessCandidates(index, {0.0f, 0.0f}, c.e, out);
-        const int scanAttempt = GuessCandidatesScan(cities, {0.0f, 0.0f}, c.e, scanOut);
-        EXPECT_EQ(attempt, scanAttempt);
-        EXPECT_EQ(out, scanOut);
-        EXPECT_EQ(attempt, c.attempt);
-        EXPECT_EQ(out, c.expected);
-    }
-}
-
-TEST(GuessCandidates, IndexedEqualsScanOnRealCatalogue) {
-    const std::vector<City> cities = RealCatalogue();
-    ASSERT_GT(cities.size(), 20000u);
-    const CityIndex index(cities);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> lat(-90.0f, 90.0f), lon(-180.0f, 180.0f);
-    const float errors[] = {0.0f, 1e-30f, 1e-6f, 0.5f, 2.0f, 5.0f, 6.0f, 40.0f};
-    std::vector<int> a, b;
-    for (int q = 0; q < 800; ++q) {
-        const glm::vec2 t = {lat(rng), lon(rng)};
-        const float e = errors[static_cast<size_t>(q) % std::size(errors)];
-        SCOPED_TRACE(::testing::Message() << "target " << t.x << "," << t.y << " e " << e);
-        const int attemptIndexed = GuessCandidates(index, t, e, a);
-        const int attemptScan = GuessCandidatesScan(cities, t, e, b);
-        ASSERT_EQ(attemptIndexed, attemptScan);
-        ASSERT_EQ(a, b);
-        ASSERT_FALSE(a.empty());
-    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actors/ai/GuessWindow.h"
 #include "actors/battle/TapGameController.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/PlayerSkinDef.h"
@@ -153,7 +154,7 @@ TEST_F(MatchController, EachRoundTheRivalsGuessWithinRisingWindowsInShuffledOrde
         const glm::vec2 target = c->CurrentTarget->Def()->coordinates;
         std::vector<int> candidates;
         for (const AI* ai : order) {
-            ASSERT_GT(cities.GuessCandidates(target, ai->guessMaxErrorAngle, candidates), 0);
+            ASSERT_GT(GuessCandidates(cities.Index(), target, ai->guessMaxErrorAngle, candidates), 0);
             const int pick = RandomExtensions::ListIndex(level, static_cast<int>(candidates.size()));
             const glm::vec2 expected =
                 cities.Cities()[static_cast<size_t>(candidates[static_cast<size_t>(pick)])].Coordinates();

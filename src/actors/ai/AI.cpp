@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "actors/ai/GuessWindow.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/Earth.h"
@@ -74,7 +75,8 @@ void AI::OnReachTarget() {
 int AI::RandomGuess(Random& random, const GeoTargetDef& currentTarget, float maxErrorAngle) {
     guessMaxErrorAngle = maxErrorAngle;
     CitiesProvider& provider = cities != nullptr ? *cities : CitiesProvider::Instance();
-    const int attempt = provider.GuessCandidates(currentTarget.coordinates, maxErrorAngle, candidates);
+    const int attempt =
+        GuessCandidates(provider.Index(), currentTarget.coordinates, maxErrorAngle, candidates);
     if (attempt == 0 || candidates.empty()) {
         Log::Error(this, "No city to guess from: the city catalogue is empty");
         return 0;

@@ -60,8 +60,4 @@ void CitiesProvider::ScanCandidates(glm::vec2 target, float window, std::vector<
     CityIndex::ScanCandidates(Cities(), target, window, out);
 }
 
-int CitiesProvider::GuessCandidates(glm::vec2 target, float maxErrorAngle, std::vector<int>& out) {
-    return gr::GuessCandidates(Index(), target, maxErrorAngle, out);
-}
-
 }  // namespace gr

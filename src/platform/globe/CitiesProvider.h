@@ -35,11 +35,6 @@ public:
     void Candidates(glm::vec2 target, float window, std::vector<int>& out);
     void ScanCandidates(glm::vec2 target, float window, std::vector<int>& out);
 
-    // The candidate list of the AI's guess: the window starts at maxErrorAngle and doubles after each
-    // empty attempt; from attempt 101 on it is every city. Returns the attempt that filled out (1 to 101),
-    // 0 when the catalogue is empty. The caller picks one entry with the match's random source.
-    int GuessCandidates(glm::vec2 target, float maxErrorAngle, std::vector<int>& out);
-
     const CityIndex& Index();
 
 private:

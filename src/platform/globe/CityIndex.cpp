@@ -44,22 +44,6 @@ constexpr int kScanShareDivisor = 4;
 // Up to this many hits a sort puts them in order; beyond, a bit set over the catalogue does.
 constexpr size_t kSortLimit = 48;
 
-template <typename Query>
-int GuessLoop(int cityCount, float maxErrorAngle, std::vector<int>& out, Query&& query) {
-    out.clear();
-    if (cityCount == 0) return 0;
-    constexpr int kWindowAttempts = 100;
-    float window = maxErrorAngle;
-    for (int attempt = 1; attempt <= kWindowAttempts; ++attempt) {
-        query(window, out);
-        if (!out.empty()) return attempt;
-        window *= 2.0f;  // exact: e * 2^(k-1), up to overflow to infinity
-    }
-    out.resize(static_cast<size_t>(cityCount));
-    for (int i = 0; i < cityCount; ++i) out[static_cast<size_t>(i)] = i;
-    return kWindowAttempts + 1;
-}
-
 }  // namespace
 
 CityIndex::CityIndex(std::span<const City> cities) {
@@ -151,19 +135,6 @@ void CityIndex::Candidates(glm::vec2 target, float window, std::vector<int>& out
             out.push_back(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(word))));
         }
     }
-}
-
-int GuessCandidates(const CityIndex& index, glm::vec2 target, float maxErrorAngle, std::vector<int>& out) {
-    return GuessLoop(index.CityCount(), maxErrorAngle, out,
-                     [&](float window, std::vector<int>& hits) { index.Candidates(target, window, hits); });
-}
-
-int GuessCandidatesScan(std::span<const City> cities, glm::vec2 target, float maxErrorAngle,
-                        std::vector<int>& out) {
-    return GuessLoop(static_cast<int>(cities.size()), maxErrorAngle, out,
-                     [&](float window, std::vector<int>& hits) {
-                         CityIndex::ScanCandidates(cities, target, window, hits);
-                     });
 }
 
 }  // namespace gr

@@ -9,9 +9,9 @@
 
 namespace gr {
 
-// Finds the cities near a target the way the AI's guess asks for them: city i is a candidate for the
-// target t and the window w when |latitude_i - t.x| < w and |longitude_i - t.y| < w, in single precision
-// and with no wrap of the longitude at +-180. Candidates come out in catalogue order.
+// Finds the cities near a point: city i is a candidate for the target t and the window w when
+// |latitude_i - t.x| < w and |longitude_i - t.y| < w, in single precision and with no wrap of the
+// longitude at +-180. Candidates come out in catalogue order.
 //
 // ScanCandidates is the plain test of every city. CityIndex gives exactly the same lists faster: the
 // cities sit in 1-degree cells (row-major, latitude rows), a query tests only the rows and columns its
@@ -44,13 +44,5 @@ private:
 
     void ScanPacked(glm::vec2 target, float window, std::vector<int>& out) const;
 };
-
-// The AI's draw of a guess, without the random pick: the window doubles after each empty attempt, and
-// from attempt 101 on every city is a candidate. Fills out with the candidates of the first attempt that
-// has any and returns that attempt (1 to 101), or 0 for an empty catalogue (out empty).
-int GuessCandidates(const CityIndex& index, glm::vec2 target, float maxErrorAngle, std::vector<int>& out);
-// The same with the plain scan, for checks and comparisons.
-int GuessCandidatesScan(std::span<const City> cities, glm::vec2 target, float maxErrorAngle,
-                        std::vector<int>& out);
 
 }  // namespace gr
