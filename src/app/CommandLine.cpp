@@ -2,40 +2,124 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace gr {
+
+namespace {
+
+// A refused value as the message shows it: printable, and cut short (a 309-digit number says nothing more
+// than its first digits).
+std::string Shown(const std::string& text) {
+    constexpr size_t kShown = 16;
+    if (text.empty()) return "\"\"";
+    std::string shown;
+    for (char c : text.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > kShown) shown += "... (" + std::to_string(text.size()) + " characters)";
+    return shown;
+}
+
+// Decimal digits only: no sign, no "0x", no spaces; nothing when it does not fit 64 bits.
+std::optional<std::uint64_t> ReadWhole(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A finite decimal number ("2", "-0.5", "1e3"); nothing for NaN, infinity, hexadecimal or out of range.
+std::optional<double> ReadReal(const std::string& text) {
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A whole-number option, refused outside [min, max] with a one-line message.
+template <class T>
+bool ReadWholeOption(CLI::Option* option, const std::string& text, std::uint64_t min, std::uint64_t max,
+                     T& out, std::string& message) {
+    if (option->count() == 0) return true;
+    const std::optional<std::uint64_t> value = ReadWhole(text);
+    if (value && *value >= min && *value <= max) {
+        out = static_cast<T>(*value);
+        return true;
+    }
+    message = option->get_name() + ": expected a whole number from " + std::to_string(min) + " to " +
+              std::to_string(max) + ", got " + Shown(text);
+    return false;
+}
+
+// A real-number option: finite, at least (or, with aboveMin, above) min, at most max.
+bool ReadRealOption(CLI::Option* option, const std::string& text, double min, bool aboveMin, double max,
+                    float& out, std::string& message) {
+    if (option->count() == 0) return true;
+    const std::optional<double> value = ReadReal(text);
+    if (value && (aboveMin ? *value > min : *value >= min) && *value <= max) {
+        out = static_cast<float>(*value);
+        return true;
+    }
+    auto number = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return std::string(buffer);
+    };
+    message = option->get_name() + ": expected a number " +
+              (aboveMin ? "above " + number(min) + " and at most " : "from " + number(min) + " to ") +
+              number(max) + ", got " + Shown(text);
+    return false;
+}
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLineResult result;
     CommandLine& options = result.options;
 
     CLI::App app{"Globe Rush: turn the globe, find the place, outlast your rivals.", "globerush"};
+    // Numbers are read as text and checked here: the parser's own messages print its whole range (a
+    // 309-digit number) and let NaN, infinity and hexadecimal through.
+    std::string frames, matches, seed, skill, maxSeconds;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
-    app.add_option("--frames", options.frames,
-                   "Stop after N frames (default with --headless or --screenshot: 60)")
-        ->option_text("N")
-        ->check(
-            [](const std::string& text) -> std::string {
-                int value = 0;
-                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-                if (error != std::errc() || end != text.data() + text.size() || value <= 0)
-                    return "N must be a whole number above 0, not \"" + text + "\"";
-                return {};
-            },
-            "N > 0");
+    CLI::Option* framesOption =
+        app.add_option("--frames", frames,
+                       "Stop after N frames (default with --headless or --screenshot: 60)")
+            ->type_name("N");
     app.add_flag("--headless", options.headless, "Run without a window or GPU, as fast as the CPU allows");
     app.add_flag("--autoplay", options.autoplay, "With --headless: a bot plays whole matches");
-    app.add_option("--matches", options.matches, "Matches to play (default 1)")->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.seed, "Seed of every random source (default 1)");
-    app.add_option("--skill", options.skill, "The bot's aim error in degrees (default 2)")
-        ->check(CLI::NonNegativeNumber);
+    CLI::Option* matchesOption =
+        app.add_option("--matches", matches, "Matches to play (default 1)")->type_name("N");
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of every random source (default 1)")->type_name("S");
+    CLI::Option* skillOption =
+        app.add_option("--skill", skill, "The bot's aim error in degrees, 0 to 180 (default 2)")
+            ->type_name("DEG");
     app.add_option("--events", options.events, "Write the match events to FILE, one JSON object per line")
         ->option_text("FILE");
     app.add_option("--data-dir", options.dataDir, "Read the game data from DIR")->option_text("DIR");
-    app.add_option("--max-seconds", options.maxSeconds, "Abandon a match after T game seconds (default 900)")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* maxSecondsOption =
+        app.add_option("--max-seconds", maxSeconds,
+                       "Abandon a match after T game seconds, at most 86400 (default 900)")
+            ->type_name("T");
     app.add_option("--save-dir", options.saveDir,
                    "With --autoplay: keep the save in DIR, and continue from the one there (default: a "
                    "temporary folder)")
@@ -55,6 +139,33 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = error.get_exit_code() != 0 ? error.get_exit_code() : 1;
         result.output = std::string(error.what()) + "\nRun with --help for more information.";
+        return result;
+    }
+
+    // A refused number keeps the status the parser gave a wrong value of that option: 104 for what it could
+    // not convert, 105 for what its range check refused.
+    constexpr int kNotConverted = static_cast<int>(CLI::ExitCodes::ConversionError);
+    constexpr int kOutOfRange = static_cast<int>(CLI::ExitCodes::ValidationError);
+    std::string message;
+    int status = 0;
+    if (!ReadWholeOption(framesOption, frames, 1, std::numeric_limits<int>::max(), options.frames, message)) {
+        status = kOutOfRange;
+    } else if (!ReadWholeOption(matchesOption, matches, 1, kMaxMatches, options.matches, message)) {
+        // A positive number that is not a whole one passed the range check and failed the conversion.
+        const std::optional<double> real = ReadReal(matches);
+        status = real && *real > 0.0 ? kNotConverted : kOutOfRange;
+    } else if (!ReadWholeOption(seedOption, seed, 0, std::numeric_limits<std::uint32_t>::max(), options.seed,
+                                message)) {
+        status = kNotConverted;
+    } else if (!ReadRealOption(skillOption, skill, 0.0, false, kMaxSkill, options.skill, message) ||
+               !ReadRealOption(maxSecondsOption, maxSeconds, 0.0, true, kMaxMatchSeconds, options.maxSeconds,
+                               message)) {
+        status = kOutOfRange;
+    }
+    if (status != 0) {
+        result.exit = true;
+        result.exitCode = status;
+        result.output = message;
         return result;
     }
 

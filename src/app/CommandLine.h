@@ -34,6 +34,11 @@ struct CommandLineResult {
 };
 
 inline constexpr int kDefaultRunFrames = 60;  // a run that has to end, without --frames
+// Bounds of the headless options: past them a number says nothing more (half a turn of aim error; a match
+// lasts minutes, so a day of game time is a guard that never bites).
+inline constexpr int kMaxMatches = 1000000;
+inline constexpr double kMaxSkill = 180.0;
+inline constexpr double kMaxMatchSeconds = 86400.0;
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 

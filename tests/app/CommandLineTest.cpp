@@ -60,23 +60,103 @@ TEST(CommandLine, HelpExitsCleanlyWithTheOptionsListed) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLine, RefusesWrongLinesWithAMessage) {
-    const std::vector<std::vector<const char*>> wrong = {
-        {"--frames", "0"},
-        {"--frames", "-3"},
-        {"--frames", "many"},
-        {"--frames"},
-        {"--screenshot"},
-        {"--bogus"},
-        {"--headless", "--screenshot", "x.png"},
-        {"stray-argument"},
+// Every refused line: its one message, short enough to read, and its exit status (never 0). Numbers are
+// whole decimal digits or finite decimals in range; NaN, infinity, hexadecimal and empty text are refused.
+TEST(CommandLine, RefusesWrongLinesWithAShortMessage) {
+    const std::string hint = "\nRun with --help for more information.";
+    struct Case {
+        std::vector<const char*> args;
+        std::string message;
+        int exitCode;
     };
-    for (const auto& args : wrong) {
+    const std::vector<Case> cases = {
+        {{"--frames", "0"}, "--frames: expected a whole number from 1 to 2147483647, got 0", 105},
+        {{"--frames", "-3"}, "--frames: expected a whole number from 1 to 2147483647, got -3", 105},
+        {{"--frames", "many"}, "--frames: expected a whole number from 1 to 2147483647, got many", 105},
+        {{"--frames", "2147483648"},
+         "--frames: expected a whole number from 1 to 2147483647, got 2147483648",
+         105},
+        {{"--matches", "0"}, "--matches: expected a whole number from 1 to 1000000, got 0", 105},
+        {{"--matches", "abc"}, "--matches: expected a whole number from 1 to 1000000, got abc", 105},
+        {{"--matches", "0x10"}, "--matches: expected a whole number from 1 to 1000000, got 0x10", 105},
+        {{"--matches", "1e309"}, "--matches: expected a whole number from 1 to 1000000, got 1e309", 105},
+        {{"--matches", "1.5"}, "--matches: expected a whole number from 1 to 1000000, got 1.5", 104},
+        {{"--matches", "1000001"}, "--matches: expected a whole number from 1 to 1000000, got 1000001", 104},
+        {{"--matches", "100000000000000000000000000000000000000000"},
+         "--matches: expected a whole number from 1 to 1000000, got 1000000000000000... (42 characters)",
+         104},
+        {{"--seed", ""}, "--seed: expected a whole number from 0 to 4294967295, got \"\"", 104},
+        {{"--seed", "0x10"}, "--seed: expected a whole number from 0 to 4294967295, got 0x10", 104},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295, got -1", 104},
+        {{"--seed", " 7"}, "--seed: expected a whole number from 0 to 4294967295, got  7", 104},
+        {{"--seed", "4294967296"},
+         "--seed: expected a whole number from 0 to 4294967295, got 4294967296",
+         104},
+        {{"--skill", "nan"}, "--skill: expected a number from 0 to 180, got nan", 105},
+        {{"--skill", "inf"}, "--skill: expected a number from 0 to 180, got inf", 105},
+        {{"--skill", "-1"}, "--skill: expected a number from 0 to 180, got -1", 105},
+        {{"--skill", "180.5"}, "--skill: expected a number from 0 to 180, got 180.5", 105},
+        {{"--skill", "0x1p3"}, "--skill: expected a number from 0 to 180, got 0x1p3", 105},
+        {{"--skill", "1e-400"}, "--skill: expected a number from 0 to 180, got 1e-400", 105},
+        {{"--skill", "\x01\xff"}, "--skill: expected a number from 0 to 180, got ??", 105},
+        {{"--max-seconds", "nan"},
+         "--max-seconds: expected a number above 0 and at most 86400, got nan",
+         105},
+        {{"--max-seconds", "-inf"},
+         "--max-seconds: expected a number above 0 and at most 86400, got -inf",
+         105},
+        {{"--max-seconds", "0"}, "--max-seconds: expected a number above 0 and at most 86400, got 0", 105},
+        {{"--max-seconds", "1e39"},
+         "--max-seconds: expected a number above 0 and at most 86400, got 1e39",
+         105},
+        {{"--frames"}, "--frames: 1 required N missing" + hint, 114},
+        {{"--screenshot"}, "--screenshot: 1 required TEXT missing" + hint, 114},
+        {{"--bogus"}, "The following argument was not expected: --bogus" + hint, 109},
+        {{"stray-argument"}, "The following argument was not expected: stray-argument" + hint, 109},
+        {{"--headless", "--screenshot", "x.png"},
+         "--screenshot needs a window: it cannot be combined with --headless",
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args = c.args;
+        if (std::string(args.front()) != "--headless")
+            args.insert(args.begin(), {"--headless", "--autoplay"});
         const CommandLineResult result = Parse(args);
-        EXPECT_TRUE(result.exit) << args.front();
-        EXPECT_NE(result.exitCode, 0) << args.front();
-        EXPECT_FALSE(result.output.empty()) << args.front();
+        const std::string line =
+            c.args.front() + std::string(c.args.size() > 1 ? " " : "") + (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_TRUE(result.exit) << line;
+        EXPECT_EQ(result.output, c.message) << line;
+        EXPECT_EQ(result.exitCode, c.exitCode) << line;
     }
+}
+
+TEST(CommandLine, ReadsNumbersAtTheEndsOfTheirRanges) {
+    const CommandLineResult low = Parse({"--headless", "--autoplay", "--frames", "1", "--matches", "1",
+                                         "--seed", "0", "--skill", "0", "--max-seconds", "0.5"});
+    ASSERT_FALSE(low.exit) << low.output;
+    EXPECT_EQ(low.options.frames, 1);
+    EXPECT_EQ(low.options.matches, 1);
+    EXPECT_EQ(low.options.seed, 0u);
+    EXPECT_EQ(low.options.skill, 0.0f);
+    EXPECT_EQ(low.options.maxSeconds, 0.5f);
+
+    const CommandLineResult high =
+        Parse({"--headless", "--autoplay", "--frames", "2147483647", "--matches", "1000000", "--seed",
+               "4294967295", "--skill", "1.8e2", "--max-seconds", "86400"});
+    ASSERT_FALSE(high.exit) << high.output;
+    EXPECT_EQ(high.options.frames, 2147483647);
+    EXPECT_EQ(high.options.matches, 1000000);
+    EXPECT_EQ(high.options.seed, 4294967295u);
+    EXPECT_EQ(high.options.skill, 180.0f);
+    EXPECT_EQ(high.options.maxSeconds, 86400.0f);
+
+    const CommandLineResult defaults = Parse({"--headless", "--autoplay"});
+    ASSERT_FALSE(defaults.exit) << defaults.output;
+    EXPECT_EQ(defaults.options.matches, 1);
+    EXPECT_EQ(defaults.options.seed, 1u);
+    EXPECT_EQ(defaults.options.skill, 2.0f);
+    EXPECT_EQ(defaults.options.maxSeconds, 900.0f);
+    EXPECT_EQ(Parse({"--headless", "--autoplay", "--skill", "2.5"}).options.skill, 2.5f);
 }
 
 }  // namespace
