@@ -32,7 +32,7 @@ bool DataReferences::ReadPicture(const DefinitionsEnvironment& env, JsonReadCont
         return false;
     }
     if (env.pictureExists && !env.pictureExists(out)) {
-        ctx.Fail(pointer, "picture not found: " + DefinitionsLoader::DisplayName(out));
+        ctx.Fail(pointer, "picture not found: " + env.FileName(out));
         return false;
     }
     return true;

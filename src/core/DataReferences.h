@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/DefinitionsLoader.h"
-#include "core/JsonReader.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 

@@ -14,6 +14,7 @@ DefinitionsEnvironment DefinitionsEnvironment::ForDataDir(const std::filesystem:
         std::error_code ec;
         return std::filesystem::is_regular_file(dataDir / rel, ec);
     };
+    env.fileName = [dataDir](const std::string& rel) { return (dataDir / rel).string(); };
     return env;
 }
 
@@ -26,6 +27,7 @@ DefinitionsEnvironment DefinitionsEnvironment::FromResources(const TemplateRegis
         env.templateExists = [](std::string_view name) { return CoreTemplates::Contains(name); };
     }
     env.pictureExists = [](const std::string& rel) { return Resources::Exists(rel); };
+    env.fileName = [](const std::string& rel) { return Resources::FullPath(rel); };
     return env;
 }
 

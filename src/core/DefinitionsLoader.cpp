@@ -13,12 +13,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kDataPrefix = "data/";
-
 class CoreDefParser {
 public:
     CoreDefParser(const DefinitionsEnvironment& env, std::string_view file)
-        : env_(env), ctx_(DefinitionsLoader::DisplayName(file)) {}
+        : env_(env), ctx_(env.FileName(file)) {}
 
     CoreDefResult Parse(std::string_view text) {
         auto def = std::make_shared<CoreDef>();
@@ -390,10 +388,10 @@ private:
             }
             const std::optional<std::string> text = env_.readText ? env_.readText(rel) : std::nullopt;
             if (!text) {
-                ctx_.Fail(p, "file not found: " + DefinitionsLoader::DisplayName(rel));
+                ctx_.Fail(p, "file not found: " + env_.FileName(rel));
                 return false;
             }
-            JsonReadContext fileCtx(DefinitionsLoader::DisplayName(rel));
+            JsonReadContext fileCtx(env_.FileName(rel));
             if (const auto doc = ParseJsonText(fileCtx, *text)) {
                 ReadArray(fileCtx, *doc, "", true, [&](const json& te, const std::string& tp) {
                     AddCatalogueTarget(fileCtx, te, tp, d);
@@ -487,13 +485,14 @@ private:
 
 }  // namespace
 
-std::string DefinitionsLoader::DisplayName(std::string_view relPath) {
-    return std::string(kDataPrefix) + std::string(relPath);
+std::string DefinitionsEnvironment::FileName(std::string_view relPath) const {
+    if (fileName) return fileName(std::string(relPath));
+    return "data/" + std::string(relPath);
 }
 
 CoreDefResult DefinitionsLoader::ParseCoreDef(std::string_view text, const DefinitionsEnvironment& env,
                                               std::string_view file) {
-    return ParseGuarded(file, [&] { return CoreDefParser(env, file).Parse(text); });
+    return ParseGuarded(env, file, [&] { return CoreDefParser(env, file).Parse(text); });
 }
 
 CoreDefResult DefinitionsLoader::LoadCoreDef(const DefinitionsEnvironment& env, std::string_view file) {

@@ -33,7 +33,7 @@
 #include <type_traits>
 
 #include "core/CoreDef.h"
-#include "core/JsonReader.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 
@@ -44,6 +44,10 @@ struct DefinitionsEnvironment {
     std::function<std::optional<std::string>(const std::string& relPath)> readText;
     std::function<bool(std::string_view templateName)> templateExists;
     std::function<bool(const std::string& relPath)> pictureExists;
+    // The file as it is opened, for messages; unset: "data/<relPath>" (files held in memory).
+    std::function<std::string(const std::string& relPath)> fileName;
+
+    std::string FileName(std::string_view relPath) const;
 
     // Files and pictures under `dataDir`; templates checked against CoreTemplates::All().
     static DefinitionsEnvironment ForDataDir(const std::filesystem::path& dataDir);
@@ -66,25 +70,22 @@ public:
     static CoreDefResult ParseCoreDef(std::string_view text, const DefinitionsEnvironment& env,
                                       std::string_view file = CoreFile);
 
-    // How a file under the data folder is named in messages: "data/core.json".
-    static std::string DisplayName(std::string_view relPath);
-
     // The frame every definitions file shares (core.json, meta.json, ambiances.json).
     // ParseGuarded: parse(), with an allocation failure reported like any other load failure.
     template <class Parse, class Result = std::invoke_result_t<Parse>>
-    static Result ParseGuarded(std::string_view file, Parse&& parse) {
+    static Result ParseGuarded(const DefinitionsEnvironment& env, std::string_view file, Parse&& parse) {
         try {
             return parse();
         } catch (const std::exception& e) {
             // Only allocation failures can get here: the parsers report everything else.
-            return Result::Fail(DisplayName(file) + ": " + e.what());
+            return Result::Fail(env.FileName(file) + ": " + e.what());
         }
     }
     // LoadFile: parse(text) on `file` read through env.readText; "<file>: file not found" when it cannot be.
     template <class Parse, class Result = std::invoke_result_t<Parse, const std::string&>>
     static Result LoadFile(const DefinitionsEnvironment& env, std::string_view file, Parse&& parse) {
         const std::optional<std::string> text = env.readText ? env.readText(std::string(file)) : std::nullopt;
-        if (!text) return Result::Fail(DisplayName(file) + ": file not found");
+        if (!text) return Result::Fail(env.FileName(file) + ": file not found");
         return parse(*text);
     }
 };

@@ -385,7 +385,9 @@ TEST(DefinitionsLoaderResources, ShippedDataLoadsOnceTheAppRegisteredEveryCoreTe
     const DefinitionsEnvironment env = DefinitionsEnvironment::FromResources(&scene.templates());
     const CoreDefResult empty = DefinitionsLoader::LoadCoreDef(env);
     ASSERT_FALSE(empty);
-    EXPECT_EQ(empty.error(), "data/core.json: /earthPrefab: unknown template \"Earth\"");
+    // Named as opened, under the data folder given.
+    EXPECT_EQ(empty.error(),
+              (kDataDir / "core.json").string() + ": /earthPrefab: unknown template \"Earth\"");
 
     for (std::string_view name : CoreTemplates::All()) {
         scene.templates().Register(std::string(name), [](Scene& s, Transform* parent) {
@@ -395,6 +397,28 @@ TEST(DefinitionsLoaderResources, ShippedDataLoadsOnceTheAppRegisteredEveryCoreTe
     const CoreDefResult loaded = DefinitionsLoader::LoadCoreDef(env);
     EXPECT_TRUE(loaded) << loaded.error();
     Resources::SetDataDir("");
+}
+
+// Messages name files as they were opened, under whatever data folder was given (--data-dir).
+TEST(DefinitionsLoaderResources, MessagesNameTheFilesUnderTheFolderGiven) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("gr-defs-elsewhere-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(kDataDir / "core.json", dir / "core.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    const CoreDefResult alone = DefinitionsLoader::LoadCoreDef(DefinitionsEnvironment::ForDataDir(dir));
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(alone.error(), (dir / "core.json").string() + ": /categories/0/thumbnail: picture not found: " +
+                                 (dir / "images/categories/capitals.png").string());
+
+    Resources::SetDataDir(dir.string());
+    const CoreDefResult missing =
+        DefinitionsLoader::LoadCoreDef(DefinitionsEnvironment::FromResources(), "nothing.json");
+    Resources::SetDataDir("");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), (dir / "nothing.json").string() + ": file not found");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DefinitionsLoaderExit, PrintsTheMessageAndExitsWithStatus2) {

@@ -130,7 +130,7 @@ TEST_F(TempFolder, ResourcesReadFromTheDataFolder) {
     EXPECT_EQ(Resources::FullPath("core.json"), (dir / "data" / "core.json").string());
     std::string error;
     EXPECT_FALSE(Resources::ReadText("missing.json", &error));
-    EXPECT_EQ(error, "data/missing.json: no such file");
+    EXPECT_EQ(error, (dir / "data" / "missing.json").string() + ": no such file");
     Write(dir / "secret.txt", "x");
     EXPECT_FALSE(Resources::Exists("../secret.txt"));
     EXPECT_FALSE(Resources::ReadText("../secret.txt"));

@@ -38,7 +38,7 @@ TEST(PublisherConfigTest, RefusesWhatItCannotUse) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "publisher.json: expected JSON: syntax error"},
+        {"{", "publisher.json: expected JSON: syntax error at line 1, column 2"},
         {"[]", "publisher.json: expected an object"},
         {R"({"newPlayercohort": "A"})", "publisher.json: /newPlayercohort: unknown key"},
         {R"({"newPlayerCohort": 3})", "publisher.json: /newPlayerCohort: expected a string"},

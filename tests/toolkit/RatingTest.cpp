@@ -158,7 +158,7 @@ TEST(RatingConfLoader, BadFilesGiveOneClearMessage) {
         std::string error;
     };
     const Case cases[] = {
-        {"{", "data/rating.json: expected JSON: syntax error"},
+        {"{", "data/rating.json: expected JSON: syntax error at line 1, column 2"},
         {"[]", "data/rating.json: expected an object"},
         {"{}", "data/rating.json: /platformsConf: missing, expected an array"},
         {R"({"platformsConf": {}})", "data/rating.json: /platformsConf: expected an array"},

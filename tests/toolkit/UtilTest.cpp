@@ -163,12 +163,13 @@ TEST(VersionUtils, ParseKeepsDefaultsAndNamesWhatIsWrong) {
         const char* json;
         const char* error;
     } bad[] = {
-        {R"({"VersionMinor": "1"})", "/VersionMinor: expected an integer"},
-        {R"({"VersionBuild": 1.5})", "/VersionBuild: expected an integer"},
-        {R"({"CommitId": 12})", "/CommitId: expected a string"},
-        {R"({"VersionMajor": 99999999999})", "/VersionMajor: out of range"},
-        {R"([1, 2])", "expected an object"},
-        {R"({"VersionMajor": )", "not valid JSON"},
+        {R"({"VersionMinor": "1"})", "data/Version.json: /VersionMinor: expected an integer"},
+        {R"({"VersionBuild": 1.5})", "data/Version.json: /VersionBuild: expected an integer"},
+        {R"({"CommitId": 12})", "data/Version.json: /CommitId: expected a string"},
+        {R"({"VersionMajor": 99999999999})",
+         "data/Version.json: /VersionMajor: expected an integer from -2147483648 to 2147483647"},
+        {R"([1, 2])", "data/Version.json: expected an object"},
+        {R"({"VersionMajor": )", "data/Version.json: expected JSON: syntax error at line 1, column 18"},
     };
     for (const Bad& b : bad) {
         VersionDataResult r = VersionUtils::ParseVersionData(b.json);
@@ -209,7 +210,9 @@ TEST_F(VersionFileTest, MissingOrDamagedFileGivesTheDefaultsWithAnError) {
     Write(R"({"VersionMajor": "two"})");
     const VersionData v = VersionUtils::GetVersionData();
     EXPECT_EQ(v.VersionMajor, 0);
-    EXPECT_EQ(log.Texts(LogLevel::Error).back(), "data/Version.json: /VersionMajor: expected an integer");
+    // Named as opened: the data folder is this test's own.
+    EXPECT_EQ(log.Texts(LogLevel::Error).back(),
+              (dir / "Version.json").string() + ": /VersionMajor: expected an integer");
 }
 
 TEST(VersionUtils, ShippedRecord) {

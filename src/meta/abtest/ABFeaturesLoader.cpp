@@ -67,7 +67,7 @@ ABFeaturesDefResult ABFeaturesLoader::Load() {
     std::string readError;
     const std::optional<std::string> text = Resources::ReadText(kFile, &readError);
     if (!text) return ABFeaturesDefResult::Fail(readError);
-    ABFeaturesDefResult result = Parse(*text, "data/" + std::string(kFile));
+    ABFeaturesDefResult result = Parse(*text, Resources::FullPath(kFile));
     if (result) {
         for (std::string_view id : ABFeatures::All())
             if (!result.value()->Find(id))

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/JsonReader.h"
 #include "meta/abtest/ABFeaturesDef.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 

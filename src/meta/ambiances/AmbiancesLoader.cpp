@@ -21,7 +21,7 @@ constexpr const char* kSkyTextures[6] = {"_FrontTex", "_BackTex", "_LeftTex",
 class AmbiancesParser {
 public:
     AmbiancesParser(const DefinitionsEnvironment& env, std::string_view file)
-        : env_(env), ctx_(DefinitionsLoader::DisplayName(file)) {}
+        : env_(env), ctx_(env.FileName(file)) {}
 
     DefResult<AmbiancesFile> Parse(std::string_view text) {
         AmbiancesFile out;
@@ -238,7 +238,7 @@ private:
 
 DefResult<AmbiancesFile> AmbiancesLoader::Parse(std::string_view text, const DefinitionsEnvironment& env,
                                                 std::string_view file) {
-    return DefinitionsLoader::ParseGuarded(file, [&] { return AmbiancesParser(env, file).Parse(text); });
+    return DefinitionsLoader::ParseGuarded(env, file, [&] { return AmbiancesParser(env, file).Parse(text); });
 }
 
 DefResult<AmbiancesFile> AmbiancesLoader::Load(const DefinitionsEnvironment& env, std::string_view file) {

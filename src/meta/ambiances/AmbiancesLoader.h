@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "core/DefinitionsLoader.h"
-#include "core/JsonReader.h"
 #include "meta/ambiances/AmbiancesDef.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 

@@ -16,7 +16,7 @@ constexpr const char* kRarityNames = "one of COMMON, RARE, LEGENDARY, CHEST_ROOM
 class MetaDefParser {
 public:
     MetaDefParser(const DefinitionsEnvironment& env, std::string_view file)
-        : env_(env), ctx_(DefinitionsLoader::DisplayName(file)) {}
+        : env_(env), ctx_(env.FileName(file)) {}
 
     MetaDefResult Parse(std::string_view text) {
         auto def = std::make_shared<MetaDef>();
@@ -134,7 +134,7 @@ private:
 
 MetaDefResult MetaDefLoader::ParseMetaDef(std::string_view text, const DefinitionsEnvironment& env,
                                           std::string_view file) {
-    return DefinitionsLoader::ParseGuarded(file, [&] { return MetaDefParser(env, file).Parse(text); });
+    return DefinitionsLoader::ParseGuarded(env, file, [&] { return MetaDefParser(env, file).Parse(text); });
 }
 
 MetaDefResult MetaDefLoader::LoadMetaDef(const DefinitionsEnvironment& env, std::string_view file) {

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "core/DefinitionsLoader.h"
-#include "core/JsonReader.h"
 #include "meta/customizables/MetaDef.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 

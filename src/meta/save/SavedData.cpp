@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/JsonReader.h"
+#include "platform/engine/JsonReader.h"
 
 namespace gr {
 

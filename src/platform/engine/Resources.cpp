@@ -75,15 +75,18 @@ bool Resources::Exists(std::string_view relPath) {
 }
 
 std::optional<std::string> Resources::ReadText(std::string_view relPath, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<std::string> {
-        if (error) *error = "data/" + std::string(relPath) + ": " + why;
+    auto fail = [&](const std::string& file, const std::string& why) -> std::optional<std::string> {
+        if (error) *error = file + ": " + why;
         return std::nullopt;
     };
-    if (!TextFile::IsRelativeInside(relPath)) return fail("not a path inside the data folder");
-    if (DataDir().empty()) return fail("no data folder found");
+    // Named as the data folder's own until a file is really opened.
+    const std::string named = "data/" + std::string(relPath);
+    if (!TextFile::IsRelativeInside(relPath)) return fail(named, "not a path inside the data folder");
+    if (DataDir().empty()) return fail(named, "no data folder found");
+    const std::string path = FullPath(relPath);
     std::string why;
-    std::optional<std::string> text = TextFile::Read(FullPath(relPath), &why);
-    if (!text) return fail(why);
+    std::optional<std::string> text = TextFile::Read(path, &why);
+    if (!text) return fail(path, why);
     return text;
 }
 

@@ -22,7 +22,8 @@ public:
 
     static std::string FullPath(std::string_view relPath);
     static bool Exists(std::string_view relPath);
-    // The whole file, or nullopt; with error set, *error says why ("data/x.json: no such file").
+    // The whole file, or nullopt; with error set, *error says why, naming the file as it was opened
+    // ("<data folder>/x.json: no such file").
     static std::optional<std::string> ReadText(std::string_view relPath, std::string* error = nullptr);
 };
 

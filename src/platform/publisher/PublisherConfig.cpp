@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/ConfigJsonReader.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -15,35 +15,34 @@ namespace {
 using Json = nlohmann::json;
 
 // Video blocks are the one shape only this file has.
-void ReadVideo(ConfigJsonReader& r, const Json& object, const std::string& pointer, const char* key,
-               HouseVideoConfig& out) {
-    if (r.Failed() || !object.contains(key)) return;
-    const Json& v = object[key];
-    const std::string here = pointer + "/" + key;
-    if (!v.is_object()) return r.Fail(here, "expected an object");
-    if (!r.OnlyKeys(v, here, {"available", "duration"})) return;
-    r.Bool(v, here, "available", out.available);
-    r.Seconds(v, here, "duration", out.duration);
+void ReadVideo(JsonObjectReader& parent, const char* key, HouseVideoConfig& out) {
+    const Json* v = parent.Field(key, Need::Optional, "an object");
+    if (v == nullptr) return;
+    JsonObjectReader r(parent.context(), *v, parent.PointerOf(key));
+    if (!r.OnlyKeys({"available", "duration"})) return;
+    r.Bool("available", out.available, Need::Optional);
+    r.Float("duration", out.duration, FloatRange::AtLeast(0), Need::Optional);
 }
 
 }  // namespace
 
 PublisherConfigResult PublisherConfigLoader::Parse(std::string_view json, std::string_view fileName) {
     PublisherConfigResult result;
-    ConfigJsonReader r(fileName);
-    const Json doc = r.ParseObject(json);
-    if (!r.Failed() &&
-        r.OnlyKeys(doc, "",
-                   {"newPlayerCohort", "runningTests", "rewardedVideo", "interstitial", "consentApplies"})) {
-        PublisherConfig config;
-        r.String(doc, "", "newPlayerCohort", config.newPlayerCohort);
-        r.Strings(doc, "", "runningTests", config.runningTests);
-        ReadVideo(r, doc, "", "rewardedVideo", config.rewardedVideo);
-        ReadVideo(r, doc, "", "interstitial", config.interstitial);
-        r.Bool(doc, "", "consentApplies", config.consentApplies);
-        if (!r.Failed()) result.config = std::move(config);
+    JsonReadContext ctx{std::string(fileName)};
+    if (const std::optional<Json> doc = ParseJsonText(ctx, json)) {
+        JsonObjectReader r(ctx, *doc, "");
+        if (r.OnlyKeys(
+                {"newPlayerCohort", "runningTests", "rewardedVideo", "interstitial", "consentApplies"})) {
+            PublisherConfig config;
+            r.String("newPlayerCohort", config.newPlayerCohort, Need::Optional);
+            r.Strings("runningTests", config.runningTests, Need::Optional);
+            ReadVideo(r, "rewardedVideo", config.rewardedVideo);
+            ReadVideo(r, "interstitial", config.interstitial);
+            r.Bool("consentApplies", config.consentApplies, Need::Optional);
+            if (!ctx.failed()) result.config = std::move(config);
+        }
     }
-    result.error = r.Error();
+    result.error = ctx.error();
     return result;
 }
 
@@ -54,7 +53,7 @@ PublisherConfig PublisherConfigLoader::Load() {
         Log::Error("Publisher configuration not loaded, defaults used: {0}", readError);
         return {};
     }
-    PublisherConfigResult parsed = Parse(*text, std::string("data/") + kFile);
+    PublisherConfigResult parsed = Parse(*text, Resources::FullPath(kFile));
     if (!parsed.config) {
         Log::Error("Publisher configuration not loaded, defaults used: {0}", parsed.error);
         return {};

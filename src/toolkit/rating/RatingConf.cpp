@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/ConfigJsonReader.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "toolkit/util/ExternalLinks.h"
@@ -16,23 +16,23 @@ namespace {
 
 using Json = nlohmann::json;
 
-void ReadEntry(ConfigJsonReader& r, const Json& v, const std::string& here, RatingConf& conf) {
-    if (!v.is_object()) return r.Fail(here, "expected an object");
-    if (!r.OnlyKeys(v, here, {"platform", "ratingUrl"})) return;
+void ReadEntry(JsonReadContext& ctx, const Json& v, const std::string& here, RatingConf& conf) {
+    JsonObjectReader r(ctx, v, here);
+    if (!r.OnlyKeys({"platform", "ratingUrl"})) return;
     RatingPlatformConf entry;
 
     const std::string expectedPlatform = std::string("one of ") + RuntimePlatformNames();
-    const Json* platform = r.Required(v, here, "platform", expectedPlatform);
+    const Json* platform = r.Field("platform", Need::Required, expectedPlatform);
     if (platform == nullptr) return;
     const std::optional<RuntimePlatform> kind =
         platform->is_string() ? ParseRuntimePlatform(platform->get<std::string>()) : std::nullopt;
-    if (!kind) return r.Fail(here + "/platform", "expected " + expectedPlatform);
+    if (!kind) return ctx.Fail(r.PointerOf("platform"), "expected " + expectedPlatform);
     entry.platform = *kind;
 
-    const Json* url = r.Required(v, here, "ratingUrl", "an http or https link");
+    const Json* url = r.Field("ratingUrl", Need::Required, "an http or https link");
     if (url == nullptr) return;
     if (!url->is_string() || !IsWebLink(url->get<std::string>()))
-        return r.Fail(here + "/ratingUrl", "expected an http or https link");
+        return ctx.Fail(r.PointerOf("ratingUrl"), "expected an http or https link");
     entry.ratingUrl = url->get<std::string>();
 
     conf.platformsConf.push_back(std::move(entry));
@@ -48,21 +48,22 @@ const RatingPlatformConf* RatingConf::Find(RuntimePlatform platform) const {
 
 RatingConfResult RatingConfLoader::Parse(std::string_view json, std::string_view fileName) {
     RatingConfResult result;
-    ConfigJsonReader r(fileName);
-    const Json doc = r.ParseObject(json);
-    if (!r.Failed() && r.OnlyKeys(doc, "", {"platformsConf"})) {
-        RatingConf conf;
-        if (const Json* list = r.Required(doc, "", "platformsConf", "an array")) {
-            if (!list->is_array()) {
-                r.Fail("/platformsConf", "expected an array");
-            } else {
-                for (size_t i = 0; i < list->size() && !r.Failed(); ++i)
-                    ReadEntry(r, (*list)[i], "/platformsConf/" + std::to_string(i), conf);
+    JsonReadContext ctx{std::string(fileName)};
+    if (const std::optional<Json> doc = ParseJsonText(ctx, json)) {
+        JsonObjectReader r(ctx, *doc, "");
+        if (r.OnlyKeys({"platformsConf"})) {
+            RatingConf conf;
+            if (const Json* list = r.Field("platformsConf", Need::Required, "an array")) {
+                ReadArray(ctx, *list, r.PointerOf("platformsConf"), false,
+                          [&](const Json& e, const std::string& p) {
+                              ReadEntry(ctx, e, p, conf);
+                              return !ctx.failed();
+                          });
             }
+            if (!ctx.failed()) result.conf = std::move(conf);
         }
-        if (!r.Failed()) result.conf = std::move(conf);
     }
-    result.error = r.Error();
+    result.error = ctx.error();
     return result;
 }
 
@@ -73,7 +74,7 @@ RatingConfResult RatingConfLoader::Load(std::string_view relPath) {
     if (!text) {
         result.error = readError;
     } else {
-        result = Parse(*text, "data/" + std::string(relPath));
+        result = Parse(*text, Resources::FullPath(relPath));
     }
     if (!result.conf) Log::Error("{0}", result.error);
     return result;

@@ -1,65 +1,29 @@
 #include "toolkit/util/VersionUtils.h"
 
-#include <cstdint>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
 namespace gr {
 
-namespace {
-
-bool ReadInt(const nlohmann::json& doc, const char* key, int& out, std::string& error) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("/") + key + ": expected an integer";
-        return false;
-    }
-    const auto value = it->get<long long>();
-    if (value < INT32_MIN || value > INT32_MAX) {
-        error = std::string("/") + key + ": out of range";
-        return false;
-    }
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool ReadString(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_string()) {
-        error = std::string("/") + key + ": expected a string";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-
-}  // namespace
-
-VersionDataResult VersionUtils::ParseVersionData(std::string_view json) {
+VersionDataResult VersionUtils::ParseVersionData(std::string_view json, std::string_view fileName) {
     VersionDataResult result;
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = "not valid JSON";
-        return result;
+    JsonReadContext ctx{std::string(fileName)};
+    if (const std::optional<nlohmann::json> doc = ParseJsonText(ctx, json)) {
+        VersionData data;
+        JsonObjectReader r(ctx, *doc, "");
+        r.Int("VersionMajor", data.VersionMajor, IntRange::Any(), Need::Optional);
+        r.Int("VersionMinor", data.VersionMinor, IntRange::Any(), Need::Optional);
+        r.Int("VersionBuild", data.VersionBuild, IntRange::Any(), Need::Optional);
+        r.Int("CloudBuildNumber", data.CloudBuildNumber, IntRange::Any(), Need::Optional);
+        r.String("Branch", data.Branch, Need::Optional);
+        r.String("CommitId", data.CommitId, Need::Optional);
+        // Other keys are left alone: build tools may add their own.
+        if (!ctx.failed()) result.data = data;
     }
-    if (!doc.is_object()) {
-        result.error = "expected an object";
-        return result;
-    }
-    VersionData data;
-    if (ReadInt(doc, "VersionMajor", data.VersionMajor, result.error) &&
-        ReadInt(doc, "VersionMinor", data.VersionMinor, result.error) &&
-        ReadInt(doc, "VersionBuild", data.VersionBuild, result.error) &&
-        ReadInt(doc, "CloudBuildNumber", data.CloudBuildNumber, result.error) &&
-        ReadString(doc, "Branch", data.Branch, result.error) &&
-        ReadString(doc, "CommitId", data.CommitId, result.error)) {
-        result.data = data;
-    }
+    result.error = ctx.error();
     return result;
 }
 
@@ -71,9 +35,9 @@ VersionData VersionUtils::GetVersionData() {
         Log::Error("{0}", error);
         return VersionData{};
     }
-    VersionDataResult parsed = ParseVersionData(*text);
+    VersionDataResult parsed = ParseVersionData(*text, Resources::FullPath(path));
     if (!parsed.data) {
-        Log::Error("data/{0}: {1}", path, parsed.error);
+        Log::Error("{0}", parsed.error);
         return VersionData{};
     }
     return *parsed.data;

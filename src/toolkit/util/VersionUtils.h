@@ -10,7 +10,7 @@ namespace gr {
 
 struct VersionDataResult {
     std::optional<VersionData> data;
-    std::string error;  // what is wrong when data is empty
+    std::string error;  // what is wrong when data is empty: "<file>: <pointer>: <what>"
 };
 
 class VersionUtils {
@@ -19,8 +19,9 @@ public:
 
     // The shipped record; the defaults (with the reason logged as an error) when it is missing or damaged.
     static VersionData GetVersionData();
-    // Absent fields keep their defaults; a field of the wrong type is an error.
-    static VersionDataResult ParseVersionData(std::string_view json);
+    // Absent fields keep their defaults; a field of the wrong type is an error. fileName prefixes the error.
+    static VersionDataResult ParseVersionData(std::string_view json,
+                                              std::string_view fileName = "data/Version.json");
     // Only build tools may write the record: at run time this logs an error and writes nothing.
     static void SaveVersionData(const VersionData& version);
 };

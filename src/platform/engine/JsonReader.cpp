@@ -1,4 +1,4 @@
-#include "core/JsonReader.h"
+#include "platform/engine/JsonReader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -311,6 +311,32 @@ void JsonObjectReader::Finish() {
             return;
         }
     }
+}
+
+bool JsonObjectReader::OnlyKeys(std::initializer_list<std::string_view> keys) {
+    if (!ok()) return false;
+    for (const auto& [key, value] : value_.items()) {
+        if (!key.empty() && key[0] == '_') continue;
+        bool known = false;
+        for (std::string_view k : keys) known = known || k == key;
+        if (!known) {
+            ctx_.Fail(PointerOf(key), "unknown key");
+            return false;
+        }
+    }
+    return true;
+}
+
+void JsonObjectReader::Strings(std::string_view key, std::vector<std::string>& out, Need need) {
+    const json* v = Field(key, need, "an array of strings");
+    if (v == nullptr) return;
+    const std::string here = PointerOf(key);
+    if (!v->is_array()) return ctx_.Fail(here, "expected an array of strings");
+    std::vector<std::string> values;
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!ReadString(ctx_, (*v)[i], JsonPointerChild(here, i), values.emplace_back(), false)) return;
+    }
+    out = std::move(values);
 }
 
 }  // namespace gr

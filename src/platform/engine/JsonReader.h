@@ -1,11 +1,12 @@
 #pragma once
 
-// Typed reading of authored JSON with a running JSON pointer. Every definitions loader of the game uses it so
-// that a bad file stops the game with one message of the same shape:
+// Typed reading of JSON files with a running JSON pointer. Every loader of the game (definitions, the
+// publisher's and the rating's configuration, the version record, the save) uses it, so that a bad file is
+// reported with one message of the same shape, naming the file as it was opened:
 //     data/core.json: /levels/3/roundCount: expected an integer
 // Only the first failure is kept; once a context has failed, further reads do nothing. Nothing throws.
 //
-//     JsonReadContext ctx("data/core.json");
+//     JsonReadContext ctx(path);
 //     JsonObjectReader r(ctx, doc, "");
 //     r.Float("rotationSpeed", def.rotationSpeed, FloatRange::Above(0));
 //     r.Bool("replaySameLevels", def.replaySameLevels, Need::Optional);
@@ -13,6 +14,7 @@
 //     if (ctx.failed()) return DefResult<T>::Fail(ctx.error());
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <set>
@@ -165,6 +167,12 @@ public:
 
     // Fails on the first field that no reader asked for (keys starting with "_" are comments).
     void Finish();
+    // The same check made before reading, against a list of keys: "unknown key" for the first other one.
+    // The configuration files report their typos this way, before any value.
+    bool OnlyKeys(std::initializer_list<std::string_view> keys);
+
+    // An array of non-empty strings.
+    void Strings(std::string_view key, std::vector<std::string>& out, Need need = Need::Required);
 
 private:
     JsonReadContext& ctx_;
