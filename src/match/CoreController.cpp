@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "actors/ai/AI.h"
-#include "actors/battle/ArmyCharac.h"
 #include "actors/battle/TapGameController.h"
+#include "actors/camera/CamController.h"
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/contestants/Player.h"
-#include "actors/globe/CamController.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/Flag.h"
 #include "actors/globe/GeoMath.h"

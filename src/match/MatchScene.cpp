@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "actors/battle/TapGameController.h"
-#include "actors/globe/CamController.h"
+#include "actors/camera/CamController.h"
 #include "actors/globe/InputController.h"
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "actors/battle/ArmyCharac.h"
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Player.h"
 #include "actors/globe/Earth.h"

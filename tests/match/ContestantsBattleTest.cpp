@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ContestantsTestKit.h"
-#include "actors/battle/ArmyCharac.h"
 #include "actors/battle/CirclePositions.h"
 #include "actors/battle/TapGameController.h"
 #include "actors/battle/TrianglePositions.h"
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/globe/GeoMath.h"
 #include "actors/globe/TouchInput.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/battle/ArmyCharac.h"
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/Earth.h"

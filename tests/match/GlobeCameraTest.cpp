@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "GlobeTestKit.h"
+#include "actors/camera/CamController.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
-#include "actors/globe/CamController.h"
 #include "platform/engine/Animator.h"
 #include "toolkit/util/Camera.h"
 

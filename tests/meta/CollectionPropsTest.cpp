@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/globe/CamController.h"
+#include "actors/camera/CamController.h"
 #include "actors/globe/PlanetProp.h"
 #include "match/MatchTestKit.h"
 #include "meta/CollectionTestKit.h"

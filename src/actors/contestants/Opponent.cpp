@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actors/battle/ArmyCharac.h"
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/GeoTargetMarker.h"
@@ -165,6 +165,14 @@ void Opponent::UpdateRadar(GeoTargetMarker* target) {
     const bool visible =
         RadarVisible && RoundStarted && MovedSinceLastValidation && !PositionValidated && IsPlayer;
     character->radar->UpdateRadar(visible, target, LastGuessDistance);
+}
+
+void Opponent::SetOnFire(bool on) {
+    if (Character* character = GetCharacter()) character->SetOnFire(on);
+}
+
+void Opponent::SetRadarVisible(bool visible) {
+    RadarVisible = visible;
 }
 
 void Opponent::PinToEarth() {

@@ -19,6 +19,7 @@
 
 #include "actors/contestants/PlayerSkinDef.h"
 #include "actors/globe/GeoMath.h"
+#include "actors/pickups/PowerUpTarget.h"
 #include "actors/ranking/RankData.h"
 #include "core/CoreBehaviour.h"
 #include "platform/engine/Event.h"
@@ -32,7 +33,7 @@ class Character;
 class Earth;
 class GeoTargetMarker;
 
-class Opponent : public CoreBehaviour {
+class Opponent : public CoreBehaviour, public PowerUpTarget {
 public:
     static constexpr float EarthRadius = GeoMath::EarthRadius;  // km
     static constexpr float EarthCirc = GeoMath::EarthCirc;      // km, single precision
@@ -88,6 +89,9 @@ public:
     // soldier are destroyed.
     void Eliminate();
     void UpdateRadar(GeoTargetMarker* target);
+    // The power-ups' effects: the character's fire, and RadarVisible.
+    void SetOnFire(bool on) override;
+    void SetRadarVisible(bool visible) override;
     void PinToEarth();
     void UnPin();
     // The soldier dies (its death effect), leaves the army and is destroyed.

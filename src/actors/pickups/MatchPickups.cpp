@@ -1,10 +1,9 @@
 #include "actors/pickups/MatchPickups.h"
 
-#include "actors/contestants/Character.h"
-#include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/pickups/Pickup.h"
 #include "actors/pickups/PowerUpController.h"
+#include "actors/pickups/PowerUpTarget.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
@@ -60,14 +59,14 @@ void MatchPickups::OnCatchPickup(Pickup& pickup, PowerUpController& powerUps,
 }
 
 namespace {
-void SetPower(PickupType type, Opponent* player, bool on) {
+void SetPower(PickupType type, PowerUpTarget* player, bool on) {
     if (player == nullptr) return;
     switch (type) {
         case PickupType::PT_FIRE:
-            if (Character* character = player->GetCharacter()) character->SetOnFire(on);
+            player->SetOnFire(on);
             break;
         case PickupType::PT_RADAR:
-            player->RadarVisible = on;
+            player->SetRadarVisible(on);
             break;
         case PickupType::PT_COIN:
             break;
@@ -75,11 +74,11 @@ void SetPower(PickupType type, Opponent* player, bool on) {
 }
 }  // namespace
 
-void MatchPickups::ApplyPowerUp(PickupType type, Opponent* player) {
+void MatchPickups::ApplyPowerUp(PickupType type, PowerUpTarget* player) {
     SetPower(type, player, true);
 }
 
-void MatchPickups::OnPowerEnd(PickupType type, Opponent* player) {
+void MatchPickups::OnPowerEnd(PickupType type, PowerUpTarget* player) {
     SetPower(type, player, false);
 }
 

@@ -17,9 +17,9 @@ namespace gr {
 
 class Earth;
 class GeoTargetMarker;
-class Opponent;
 class Pickup;
 class PowerUpController;
+class PowerUpTarget;
 class Random;
 class Transform;
 
@@ -46,8 +46,8 @@ public:
                               const std::function<void(int count, Transform* from)>& winCurrency);
 
     // PT_FIRE: the player's character burns (or stops); PT_RADAR: the player's radar shows (or not).
-    static void ApplyPowerUp(PickupType type, Opponent* player);
-    static void OnPowerEnd(PickupType type, Opponent* player);
+    static void ApplyPowerUp(PickupType type, PowerUpTarget* player);
+    static void OnPowerEnd(PickupType type, PowerUpTarget* player);
 };
 
 }  // namespace gr

@@ -7,9 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "actors/camera/CamController.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
-#include "actors/globe/CamController.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/GeoMath.h"
 #include "actors/globe/GeoTargetMarker.h"

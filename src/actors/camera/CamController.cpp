@@ -1,4 +1,4 @@
-#include "actors/globe/CamController.h"
+#include "actors/camera/CamController.h"
 
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"

@@ -1,4 +1,4 @@
-#include "actors/battle/ArmyCharac.h"
+#include "actors/contestants/ArmyCharac.h"
 
 #include <cmath>
 
