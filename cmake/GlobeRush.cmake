@@ -39,11 +39,12 @@ function(gr_library name)
   gr_target_settings(${name})
 endfunction()
 
-# gr_test(name SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+# gr_test(name SOURCES ... DEPS ...): a GoogleTest binary registered with CTest. Its main() is
+# tests/TestMain.cpp, which installs the platform's durable file writer.
 function(gr_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} gr_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gr_target_settings(${name})
   # Temporary files go under the build folder, so two checkouts testing at once never share one.

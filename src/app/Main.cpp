@@ -3,9 +3,11 @@
 #include "app/CommandLine.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
+#include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Platform.h"
+#include "platform/os/PosixDurableFiles.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
 #include "toolkit/util/ExternalLinks.h"
@@ -27,8 +29,11 @@ EM_JS(void, GrOpenInBrowser, (const char* url), { window.open(UTF8ToString(url),
 namespace gr {
 namespace {
 
-// The system services this build offers the game: how links leave it, and what kind of device it is.
+// The system services this build offers the game: how files are kept, how links leave it, and what kind of
+// device it is.
 void InstallPlatformServices() {
+    static PosixDurableFiles files;
+    DurableFiles::Install(&files);
 #ifdef __EMSCRIPTEN__
     static BrowserExternalLinks links([](const std::string& url) { GrOpenInBrowser(url.c_str()); });
     SetRuntimePlatform(RuntimePlatform::Web);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Preferences.h"
@@ -85,8 +86,6 @@ TEST_F(TempFolder, PreferencesFollowTheFolderAndSurviveADamagedFile) {
 }
 
 TEST_F(TempFolder, PersistentFolderWritesWholeFilesAndRefusesEscapes) {
-    int hookCalls = 0;
-    PersistentFolder::SetAfterWriteHook([&] { ++hookCalls; });
     EXPECT_FALSE(PersistentFolder::Exists("save.json"));
     std::string error;
     EXPECT_FALSE(PersistentFolder::ReadText("save.json", &error));
@@ -95,14 +94,45 @@ TEST_F(TempFolder, PersistentFolderWritesWholeFilesAndRefusesEscapes) {
     ASSERT_TRUE(PersistentFolder::WriteText("save.json", "second"));
     EXPECT_EQ(PersistentFolder::ReadText("save.json").value_or(""), "second");
     EXPECT_FALSE(fs::exists(dir / "save" / "save.json.tmp"));
-    EXPECT_EQ(hookCalls, 2);
     EXPECT_FALSE(PersistentFolder::WriteText("../outside.json", "x", &error));
     EXPECT_FALSE(PersistentFolder::WriteText("/tmp/abs.json", "x"));
     EXPECT_FALSE(fs::exists(dir / "outside.json"));
     EXPECT_TRUE(PersistentFolder::Delete("save.json"));
     EXPECT_FALSE(PersistentFolder::Exists("save.json"));
-    EXPECT_EQ(hookCalls, 3);
-    PersistentFolder::SetAfterWriteHook(nullptr);
+}
+
+// The persistent folder and the preferences write through the installed durable writer, and its refusal
+// reaches the caller (the folder itself is still created by the folder's own code).
+TEST_F(TempFolder, WritesGoThroughTheInstalledDurableWriter) {
+    IDurableFiles* const platformWriter = DurableFiles::Installed();
+    RecordingDurableFiles recorder;
+    DurableFiles::Install(&recorder);
+
+    EXPECT_TRUE(PersistentFolder::WriteText("sub/notes.txt", "abc"));
+    Preferences::SetInt("coins", 7);
+    ASSERT_EQ(recorder.writes.size(), 2u);
+    EXPECT_EQ(recorder.writes[0],
+              (RecordingDurableFiles::Write{PersistentFolder::FullPath("sub/notes.txt"), "abc"}));
+    EXPECT_EQ(recorder.writes[1].path, PersistentFolder::FullPath("prefs.json"));
+    EXPECT_NE(recorder.writes[1].text.find("\"coins\": 7"), std::string::npos) << recorder.writes[1].text;
+    EXPECT_FALSE(fs::exists(PersistentFolder::FullPath("sub/notes.txt"))) << "only the writer touches files";
+
+    recorder.answer = false;
+    recorder.error = "disk full";
+    std::string error;
+    EXPECT_FALSE(PersistentFolder::WriteText("notes.txt", "abc", &error));
+    EXPECT_EQ(error, "notes.txt: disk full");
+    {
+        LogCapture log;
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{"Preferences not saved: prefs.json: disk full"});
+    }
+
+    DurableFiles::Install(nullptr);
+    EXPECT_FALSE(PersistentFolder::WriteText("notes.txt", "abc", &error));
+    EXPECT_EQ(error, "notes.txt: no durable file writer is installed");
+    DurableFiles::Install(platformWriter);
 }
 
 TEST(PersistentFolderDefault, FollowsXdgDataHome) {

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "SaveTestKit.h"
-#include "toolkit/save/PersitantDataUtils.h"
 #include "meta/save/SavedDataController.h"
+#include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
+#include "toolkit/save/PersitantDataUtils.h"
 
 namespace gr {
 namespace {
@@ -379,6 +380,31 @@ TEST(PersitantDataUtilsTest, UtcStamp) {
     EXPECT_EQ(PersitantDataUtils::UtcStamp(0), "19700101T000000Z");
     EXPECT_EQ(PersitantDataUtils::UtcStamp(kNow), "20250131T235959Z");
     EXPECT_EQ(PersitantDataUtils::UtcStamp(951782400), "20000229T000000Z");  // leap day
+}
+
+// The save and the setting aside of an unreadable file use the installed durable writer, the same one the
+// preferences use, and its reason for refusing reaches the log.
+TEST_F(SavedDataControllerTest, SavesAndMovesGoThroughTheInstalledDurableWriter) {
+    folder.Write(kFile, "{broken");
+    IDurableFiles* const platformWriter = DurableFiles::Installed();
+    RecordingDurableFiles recorder;
+    DurableFiles::Install(&recorder);
+
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 3);
+    EXPECT_TRUE(saves.SaveData());
+    EXPECT_THAT(recorder.moves, ElementsAre(RecordingDurableFiles::Move{FullPath(kFile), FullPath(kAside)}));
+    ASSERT_FALSE(recorder.writes.empty());
+    EXPECT_EQ(recorder.writes.back().path, FullPath(kFile));
+    EXPECT_EQ(recorder.writes.back().text, SavedDataToJson(saves.SavedData()));
+    EXPECT_EQ(folder.Read(kFile), "{broken") << "only the writer touches files";
+
+    recorder.answer = false;
+    recorder.error = "disk full";
+    EXPECT_FALSE(saves.SaveData());
+    EXPECT_EQ(log.Texts(LogLevel::Error).back(),
+              "Cannot save the data to " + FullPath(kFile) +
+                  ": disk full. The game goes on with the data in memory; the next save tries again.");
+    DurableFiles::Install(platformWriter);
 }
 
 }  // namespace

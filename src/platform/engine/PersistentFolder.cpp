@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFile.h"
 
@@ -17,11 +17,6 @@ namespace {
 std::string& OverridePath() {
     static std::string path;
     return path;
-}
-
-std::function<void()>& AfterWrite() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 std::string DefaultPath() {
@@ -91,38 +86,15 @@ bool PersistentFolder::WriteText(std::string_view fileName, std::string_view tex
     const fs::path full = FullPath(fileName);
     std::error_code ec;
     fs::create_directories(full.parent_path(), ec);
-    fs::path temp = full;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("cannot be written");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return fail("write error");
-        }
-    }
-    fs::rename(temp, full, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return fail("cannot replace the old file");
-    }
-    if (AfterWrite()) AfterWrite()();
+    std::string why;
+    if (!DurableFiles::Replace(full.string(), text, &why)) return fail(why);
     return true;
 }
 
 bool PersistentFolder::Delete(std::string_view fileName) {
     if (!TextFile::IsRelativeInside(fileName)) return false;
     std::error_code ec;
-    const bool removed = fs::remove(FullPath(fileName), ec);
-    if (removed && AfterWrite()) AfterWrite()();
-    return removed;
-}
-
-void PersistentFolder::SetAfterWriteHook(std::function<void()> hook) {
-    AfterWrite() = std::move(hook);
+    return fs::remove(FullPath(fileName), ec);
 }
 
 }  // namespace gr

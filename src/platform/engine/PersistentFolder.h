@@ -1,13 +1,13 @@
 #pragma once
 
 // The folder where the player's save and preferences live: $XDG_DATA_HOME/globerush, by default
-// ~/.local/share/globerush. The web build points it at its IndexedDB-backed folder with SetPath; tests and
-// the headless runner point it at a temporary folder so they never touch a real save.
+// ~/.local/share/globerush. On the web it is /persistent/globerush in Emscripten's in-memory file system, so
+// it lasts as long as the page. Tests and the headless runner point it at a temporary folder with SetPath so
+// they never touch a real save.
 //
-// Writes go to a temporary file renamed over the old one, so a crash mid-write never leaves a half file.
-// The after-write hook (the web build syncs IndexedDB there) runs after each successful write or delete.
+// WriteText goes through the installed durable writer (DurableFiles.h): a crash or a power cut mid-write
+// never leaves a half file.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +26,6 @@ public:
     static std::optional<std::string> ReadText(std::string_view fileName, std::string* error = nullptr);
     static bool WriteText(std::string_view fileName, std::string_view text, std::string* error = nullptr);
     static bool Delete(std::string_view fileName);
-
-    static void SetAfterWriteHook(std::function<void()> hook);
 };
 
 }  // namespace gr

@@ -2,8 +2,8 @@
 
 // Whole-file access to the persistent data folder (PersistentFolder::Path()) for the save.
 //
-// SaveText never leaves a torn file: the text goes to "<name>.tmp" in the same folder, is flushed and
-// synced, then renamed over "<name>", and the folder is synced so the rename itself survives a power cut.
+// SaveText never leaves a torn file: it hands the text to the installed durable writer (DurableFiles.h),
+// which writes "<name>.tmp" in the same folder, syncs it, renames it over "<name>" and syncs the folder.
 // A crash at any point leaves either the previous file or the new one.
 //
 // MoveAside renames a file the game cannot read to "<name>.corrupt-<UTC date-time>" (ISO 8601 basic form,
@@ -39,7 +39,8 @@ public:
     static constexpr long long kMaxFileSize = 16 * 1024 * 1024;
     static ReadResult LoadText(std::string_view subPath);
 
-    // Creates the folder if needed. False with the reason in *error when the new text is not in place.
+    // Creates the folder if needed. False with the reason in *error when the new text is not in place
+    // (the writer's reason, or "the persistent folder cannot be created").
     static bool SaveText(std::string_view subPath, std::string_view text, std::string* error = nullptr);
 
     // The full path the file was moved to, or nothing (the reason in *error).

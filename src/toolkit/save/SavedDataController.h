@@ -13,8 +13,7 @@
 // where it went; if it cannot be moved, nothing is saved over it until it can. A save that fails is logged;
 // the game goes on with the record in memory, and the next save writes the whole record again.
 //
-// onSaved is raised after each document that reached the folder: the web build syncs its IndexedDB-backed
-// folder there.
+// onSaved is raised after each document that reached the folder (the headless event log records it).
 
 #include <ctime>
 #include <exception>
