@@ -23,6 +23,8 @@
 #include "actors/pickups/PickupCatcher.h"
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"
+#include "match/FinalBattleSequence.h"
+#include "match/RoundEndSequence.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -48,33 +50,6 @@ T* MakeWith(const std::string& templateName, Transform* parent) {
     if (found == nullptr)
         Log::Error(go, "Template {0} has no {1}", templateName, detail::ReadableTypeName(typeid(T)));
     return found;
-}
-
-Character* CharacterOf(const ArmyCharac& soldier) {
-    return soldier.marker ? soldier.marker->character.Get() : nullptr;
-}
-
-void SetAttacking(const ArmyCharac& soldier, bool attacking) {
-    if (Character* c = CharacterOf(soldier)) c->SetAttacking(attacking);
-}
-
-std::vector<ArmyCharac*> LiveSoldiers(const Opponent& op) {
-    std::vector<ArmyCharac*> soldiers;
-    soldiers.reserve(op.army.size());
-    for (const Ref<ArmyCharac>& s : op.army)
-        if (s) soldiers.push_back(s.Get());
-    return soldiers;
-}
-
-bool HasSoldiers(const Opponent* op) {
-    if (op == nullptr) return false;
-    return std::any_of(op->army.begin(), op->army.end(), [](const Ref<ArmyCharac>& s) { return bool(s); });
-}
-
-// The mover already on a marker, or a new one.
-MoveToTargetCoord* MoverOf(GeoTargetMarker& marker) {
-    if (auto* mover = marker.GetComponent<MoveToTargetCoord>()) return mover;
-    return marker.gameObject()->AddComponent<MoveToTargetCoord>();
 }
 
 }  // namespace
@@ -714,137 +689,7 @@ Routine CoreController::WaitFSRountine() {
 
 Routine CoreController::EndRoundRoutine(std::vector<Ref<Opponent>> toEliminates, float eliminationDist,
                                         bool lastRound) {
-    // 1. The full-screen ad.
-    co_await WaitFSRountine();
-
-    // 2. Arrows from every guess to the target.
-    auto playerTargetShown = std::make_shared<bool>(false);
-    std::vector<FinalArrowState> arrows;
-    if (Opponent* player = PlayerOpponent.Get(); player && player->marker && player->CurrentTarget) {
-        GeoTargetMarker* arrow = ShowArrowToTarget(
-            def->arrowToTarget, player->marker.Get(), player, player->CurrentTarget->coordinates,
-            [playerTargetShown](GeoTargetMarker*) { *playerTargetShown = true; });
-        arrows.push_back({arrow, player});
-        if (arrow && CurrentEarth) CurrentEarth->Follow(arrow);
-        // Without an arrow there is nothing to wait for.
-        if (arrow == nullptr) *playerTargetShown = true;
-    } else {
-        *playerTargetShown = true;
-    }
-    for (const Ref<AI>& ai : std::vector<Ref<AI>>(Ais)) {
-        Opponent* op = ai ? ai->Opponent() : nullptr;
-        if (op == nullptr || !op->marker || !op->CurrentTarget) continue;
-        GeoTargetMarker* arrow = ShowArrowToTarget(def->arrowToTargetAi, op->marker.Get(), op,
-                                                   op->CurrentTarget->coordinates, nullptr);
-        arrows.push_back({arrow, op});
-    }
-    co_await Wait::Until([playerTargetShown] { return *playerTargetShown; });
-    co_await Wait::Seconds(GetEndRoundDef().showTargetDuration);
-    for (const FinalArrowState& a : arrows)
-        if (a.arrow) Object::Destroy(a.arrow->gameObject());
-
-    // 3. Elimination phase.
-    Ref<GeoTargetMarker> deathZone;
-    if (def->eliminationCircle) deathZone = PlaceTargetZone(def->eliminationZone, eliminationDist);
-    bool flagPlanted = false;
-    const bool playerPlantFlag = PlayerOpponent && PlayerOpponent->CurrentPositionStep.canPlantFlag;
-    auto inToEliminate = [&toEliminates](const Opponent* op) {
-        return std::any_of(toEliminates.begin(), toEliminates.end(),
-                           [op](const Ref<Opponent>& e) { return e.Get() == op; });
-    };
-    auto deathArrowArrived = std::make_shared<bool>(true);
-
-    if (!def->eliminationArrows && !def->eliminationCircle) {
-        for (const Ref<Opponent>& op : toEliminates)
-            if (op) EliminateOpponent(*op);
-    } else {
-        // 4. The growing circle. With the arrows but no circle the same sequence runs unseen, so that
-        // contestants are still confirmed and the eliminee still leaves the match properly.
-        const bool circleless = !deathZone;
-        float deathDist = 0.0f;
-        float circleSpeed = 0.0f;
-        while ((deathZone || circleless) && deathDist < eliminationDist) {
-            const float dt = Time::deltaTime();
-            circleSpeed += GetEndRoundDef().circleAccel * dt;
-            deathDist += GeoMath::EarthCirc * (dt * circleSpeed / 360.0f);
-            if (CamController* camera = cam.Get()) camera->DeathCam(deathDist);
-            if (deathZone) SetDeathCircle(deathDist, *deathZone);
-            const std::vector<Ref<Opponent>> pass = Opponents;
-            for (const Ref<Opponent>& ref : pass) {
-                Opponent* op = ref.Get();
-                if (op == nullptr || op->PositionConfirmed || op->LastGuessDistance > deathDist) continue;
-                const bool isPlayer = op->IsPlayer;
-                if (op->Alive && inToEliminate(op)) {
-                    if (isPlayer && CurrentTarget && op->marker) {
-                        *deathArrowArrived = false;
-                        const int generation = matchGeneration;
-                        GeoTargetMarker* arrow = ShowArrowToTarget(
-                            def->arrowToDeath, CurrentTarget.Get(), op, op->marker->GetCoord(),
-                            [this, ref, deathArrowArrived, generation](GeoTargetMarker* a) {
-                                *deathArrowArrived = true;
-                                if (generation != matchGeneration) return;
-                                if (Opponent* o = ref.Get()) EliminateOpponent(*o);
-                                if (a) StartRoutine(DestroyAfter(a->gameObject(), 0.2f));
-                            });
-                        if (arrow == nullptr) {
-                            *deathArrowArrived = true;
-                            EliminateOpponent(*op);
-                        } else if (CurrentEarth) {
-                            CurrentEarth->Follow(arrow);
-                        }
-                    } else {
-                        EliminateOpponent(*op);
-                    }
-                } else {
-                    op->ConfirmPosition();
-                    onOpponentConfirmed.Invoke(*op);
-                    if (!flagPlanted) {
-                        bool plant = false;
-                        if (playerPlantFlag && isPlayer)
-                            plant = true;
-                        else if (playerPlantFlag && PlayerOpponent->CurrentPositionStep.playerFlagPrio)
-                            plant = false;  // kept for the player
-                        else
-                            plant = op->CurrentPositionStep.canPlantFlag;
-                        if (plant) {
-                            Plantflag(*op);
-                            flagPlanted = true;
-                            if (CurrentTarget) CurrentTarget->SetVisible(false);
-                        }
-                    }
-                    Vibrate(isPlayer ? VibrationType::BIG : VibrationType::SMALL);
-                }
-                circleSpeed *= GetEndRoundDef().circleDecel;
-                const EndRoundDef& timings = GetEndRoundDef();
-                co_await Wait::Seconds(isPlayer ? timings.scorePlayerPauseDuration
-                                                : timings.scorePauseDuration);
-            }
-            co_await Wait::EndOfFrame();
-        }
-    }
-
-    // 5. The eliminees leave the match.
-    if (deathZone) Object::Destroy(deathZone->gameObject());
-    std::vector<Opponent*> eliminated;
-    for (const Ref<Opponent>& op : toEliminates) {
-        if (!op) continue;
-        eliminated.push_back(op.Get());
-        RemoveFromMatch(*op);
-    }
-    if (RankingController* ranking = rankingController.Get()) ranking->UpdateRanking();
-    onOpponentEliminated.Invoke(eliminated);
-
-    // 6. On to the next round, or the end.
-    if (lastRound) co_return;
-    co_await Wait::Seconds(GetEndRoundDef().sectionEndingDuration);
-    const bool playerOut = PlayerOpponent && inToEliminate(PlayerOpponent.Get());
-    if (playerOut) {
-        // The game over (and its revive) needs the player's elimination to have happened.
-        co_await Wait::Until([deathArrowArrived] { return *deathArrowArrived; });
-        GameOver();
-    } else {
-        NextRound();
-    }
+    return RoundEndSequence::Run(*this, std::move(toEliminates), eliminationDist, lastRound);
 }
 
 Routine CoreController::DestroyAfter(Ref<GameObject> object, float seconds) {
@@ -938,262 +783,23 @@ void CoreController::CheckWinOrLose() {
 // ------------------------------------------------------------------------------------------
 
 Routine CoreController::FinalBattleRoutine(float maxDist) {
-    const FinalBattleDef& fb = def->finalBattleDef;
-    const bool tapGame = FeatureActive(ABFeatures::END_GAME_TAP) && finalBattleTapGame;
-
-    // 1-2. The last round's resolution: everybody confirmed, nobody eliminated.
-    if (tapGame) finalBattleTapGame->Setup();
-    co_await EndRoundRoutine({}, maxDist, true);
-    co_await Wait::Seconds(1.0f);
-
-    // 3. The leaders walk to either side of the target.
-    onFinalBattleStart.Invoke();
-    if (CamController* camera = cam.Get()) camera->BattleCam();
-    if (Opponents.size() < 2 || !Opponents[0] || !Opponents[1] || !CurrentTarget) {
-        CheckWinOrLose();
-        co_return;
-    }
-    Ref<Opponent> A = Opponents[0];
-    Ref<Opponent> B = Opponents[1];
-    CurrentTarget->SetVisible(false);
-    if (CurrentEarth && PlayerOpponent && PlayerOpponent->marker)
-        CurrentEarth->Follow(PlayerOpponent->marker.Get());
-    const glm::vec2 tc = CurrentTarget->GetCoord();
-    auto leadersWalking = std::make_shared<int>(0);
-    for (int i = 0; i < 2; ++i) {
-        Ref<Opponent> leader = i == 0 ? A : B;
-        if (!leader->marker) continue;
-        if (Character* c = leader->GetCharacter()) c->canBeEjected = false;
-        auto* mover = leader->marker->gameObject()->AddComponent<MoveToTargetCoord>();
-        mover->SetTarget({tc.x - fb.armiesDx / 2.0f + static_cast<float>(i) * fb.armiesDx, tc.y}, 0.1f);
-        mover->SetSpeedFromDuration(fb.placeArmyDuration);
-        ++*leadersWalking;
-        auto arrived = std::make_shared<bool>(false);
-        mover->OnReachTarget += [leader, leadersWalking, arrived, i] {
-            if (*arrived) return;
-            *arrived = true;
-            --*leadersWalking;
-            if (!leader) return;
-            if (Character* c = leader->GetCharacter()) c->ResetDir(i == 0 ? 90.0f : -90.0f);
-            for (const Ref<ArmyCharac>& s : leader->army)
-                if (s) s->BattleFormation();
-        };
-        mover->MoveToTarget();
-    }
-
-    // 4.
-    co_await Wait::Until([leadersWalking, A, B] { return *leadersWalking <= 0 || !A || !B; });
-    for (const Ref<Flag>& flag : flags)
-        if (flag) flag->SetFlagVisible(false);
-    co_await Wait::Seconds(fb.startBattleDelay);
-    if (!A || !B) {
-        CheckWinOrLose();
-        co_return;
-    }
-
-    // 5. The charge to the skirmish points.
-    const std::vector<ArmyCharac*> armyA = LiveSoldiers(*A);
-    const std::vector<ArmyCharac*> armyB = LiveSoldiers(*B);
-    const int nA = static_cast<int>(armyA.size());
-    const int nB = static_cast<int>(armyB.size());
-    const int K = std::min(nA, nB);
-    const int M = std::max(nA, nB);
-    std::vector<CharacterAttacker> attackersA;
-    std::vector<CharacterAttacker> attackersB;
-    // With one army empty there is nothing to charge at: the other keeps its formation and wins.
-    if (K > 0) {
-        std::vector<glm::vec2> points;
-        points.reserve(static_cast<size_t>(K));
-        for (int k = 0; k < K; ++k)
-            points.push_back({tc.x, tc.y + Random::Shared().Range(-fb.battleWidth, fb.battleWidth)});
-        for (int i = 0; i < M; ++i) {
-            const glm::vec2 p = points[static_cast<size_t>(i % K)];
-            ArmyCharac* a = armyA[static_cast<size_t>(i % nA)];
-            ArmyCharac* c = armyB[static_cast<size_t>(i % nB)];
-            const float g = std::min(2.0f, 1.5f + 0.1f * static_cast<float>(i / nB));
-            if (i < nA) {
-                CharacterAttacker rec{glm::vec3(p.x + fb.moveSoldierDx, p.y, 0.0f), a, c};
-                attackersA.push_back(rec);
-                a->StartRoutine(SoldierBattleRoutine(a, rec.attackerPosition, nullptr, g));
-            }
-            if (i < nB) {
-                CharacterAttacker rec{glm::vec3(p.x - fb.moveSoldierDx, p.y, 0.0f), c, a};
-                attackersB.push_back(rec);
-                c->StartRoutine(SoldierBattleRoutine(c, rec.attackerPosition, nullptr, g));
-            }
-        }
-    }
-
-    // 6.
-    if (tapGame) {
-        const double end = Time::timeAsDouble() + fb.timeBeforeFirstKillAfterCharge;
-        while (Time::timeAsDouble() < end) {
-            finalBattleTapGame->ManagedUpdate();
-            co_await Wait::NextFrame();
-        }
-    } else {
-        co_await Wait::Seconds(fb.timeBeforeFirstKillAfterCharge);
-    }
-
-    // 7-8. The fight.
-    if (K > 0) {
-        const float D = tapGame ? fb.endBattleDurationAbTestEndGameTap : fb.endBattleDuration;
-        const float b = static_cast<float>(K) / D;
-        const float T = 1.0f / b;
-        float tA = T;
-        float tB = T;
-        double lastA = Time::timeAsDouble();
-        double lastB = lastA;
-        Log::Info("begin big battle, timeToKill: {0}", T);
-        while (HasSoldiers(A.Get()) && HasSoldiers(B.Get())) {
-            if (tapGame) {
-                finalBattleTapGame->ManagedUpdate();
-                const float r = finalBattleTapGame->currentRatio;
-                const float sizeA = static_cast<float>(A->army.size());
-                const float sizeB = static_cast<float>(B->army.size());
-                if (r < 0.5f) {
-                    const float t = 2.0f * r;
-                    const float m = std::max(0.0f, sizeA - sizeB);
-                    tB = 1.0f / math::Lerp(b + m, b, t);
-                    tA = 1.0f / math::Lerp(0.0f, b, t);
-                } else {
-                    const float t = 2.0f * (r - 0.5f);
-                    const float m = std::max(0.0f, sizeB - sizeA);
-                    tB = 1.0f / math::Lerp(b, 0.0f, t);
-                    tA = 1.0f / math::Lerp(b, b + m, t);
-                }
-            }
-            const double now = Time::timeAsDouble();
-            if (now > lastA + tA) {
-                KillInBattle(attackersA, *B, attackersB);
-                lastA += tA;
-            }
-            if (now > lastB + tB) {
-                KillInBattle(attackersB, *A, attackersA);
-                lastB += tB;
-            }
-            co_await Wait::NextFrame();
-            if (!A || !B) break;
-        }
-    }
-
-    // 9. The winner.
-    if (!A || !B) {
-        CheckWinOrLose();
-        co_return;
-    }
-    Ref<Opponent> best = HasSoldiers(A.Get()) ? A : B;
-    Ref<Opponent> other = best == A ? B : A;
-    if (!HasSoldiers(best.Get())) {
-        CheckWinOrLose();
-        co_return;
-    }
-
-    // 10-11. The winners charge the loser's line and attack.
-    const float side = best == A ? 1.0f : -1.0f;
-    auto arriving = std::make_shared<int>(0);
-    for (ArmyCharac* s : LiveSoldiers(*best)) {
-        if (!s->marker) continue;
-        SetAttacking(*s, false);
-        s->Follow = false;
-        MoveToTargetCoord* mover = MoverOf(*s->marker);
-        mover->moveSpeed = fb.moveFinalSoldierSpeed;
-        mover->SetTarget({tc.x + fb.armiesDx / 2.0f * side, s->marker->GetCoord().y}, 3.0f);
-        ++*arriving;
-        auto arrived = std::make_shared<bool>(false);
-        mover->OnReachTarget += [arriving, arrived] {
-            if (*arrived) return;
-            *arrived = true;
-            --*arriving;
-        };
-        mover->MoveToTarget();
-    }
-    co_await Wait::Until([arriving, best] { return *arriving <= 0 || !HasSoldiers(best.Get()); });
-    for (ArmyCharac* s : LiveSoldiers(*best)) SetAttacking(*s, true);
-    co_await Wait::Seconds(fb.soldierAttackDuration);
-    if (best)
-        for (ArmyCharac* s : LiveSoldiers(*best)) SetAttacking(*s, false);
-
-    // 12. The match is decided.
-    if (other) EliminateOpponent(*other);
-    CheckWinOrLose();
-    co_await Wait::Seconds(fb.moveBackFinalSoldierDelay);
-
-    // 13. Back into formation.
-    if (!best) co_return;
-    auto returning = std::make_shared<int>(0);
-    const float leaderLat = best->marker ? best->marker->GetCoord().x : tc.x;
-    for (ArmyCharac* s : LiveSoldiers(*best)) {
-        if (!s->marker) continue;
-        auto* mover = s->marker->gameObject()->AddComponent<MoveToTargetCoord>(fb.moveFinalSoldierSpeed);
-        mover->SetTarget({leaderLat, s->marker->GetCoord().y}, 0.1f);
-        ++*returning;
-        Ref<ArmyCharac> soldier = s;
-        auto arrived = std::make_shared<bool>(false);
-        mover->OnReachTarget += [soldier, returning, arrived] {
-            if (*arrived) return;
-            *arrived = true;
-            --*returning;
-            if (soldier) {
-                soldier->FolllowFormation();
-                soldier->Follow = true;
-            }
-        };
-        mover->MoveToTarget();
-    }
-    co_await Wait::Until([returning, best] { return *returning <= 0 || !best; });
+    return FinalBattleSequence::Run(*this, maxDist);
 }
 
 Routine CoreController::SoldierBattleRoutine(Ref<ArmyCharac> cA, glm::vec3 target,
                                              std::function<void()> onDone, float degreeToReach) {
-    ArmyCharac* soldier = cA.Get();
-    if (soldier == nullptr || !soldier->marker) co_return;
-    const FinalBattleDef& fb = def->finalBattleDef;
-    soldier->Follow = false;
-    MoveToTargetCoord* mover = MoverOf(*soldier->marker);
-    mover->SetTarget({target.x + fb.moveSoldierDx, target.y}, degreeToReach);
-    mover->moveSpeed = fb.moveSoldierSpeed;
-    auto arrived = std::make_shared<bool>(false);
-    mover->OnReachTarget += [arrived] { *arrived = true; };
-    mover->MoveToTarget();
-    co_await Wait::Until([arrived] { return *arrived; });
-    co_await Wait::Seconds(fb.soldierAttackDelay);
-    if (cA) SetAttacking(*cA, true);
-    co_await Wait::Seconds(fb.soldierAttackDuration);
-    if (onDone) onDone();
+    return FinalBattleSequence::SoldierMarch(*this, std::move(cA), target, std::move(onDone), degreeToReach);
 }
 
 void CoreController::KillInBattle(std::vector<CharacterAttacker>& allyAttackers, Opponent& enemyOpponent,
                                   std::vector<CharacterAttacker>& enemyAttackers) {
-    const std::vector<ArmyCharac*> enemies = LiveSoldiers(enemyOpponent);
-    if (enemies.empty()) return;
-    ArmyCharac* dead =
-        enemies[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(enemies.size())))];
-    enemyOpponent.KillCharac(dead);
-    const int army = !Opponents.empty() && Opponents[0] == &enemyOpponent ? 0 : 1;
-    onBattleKill.Invoke(army, static_cast<int>(LiveSoldiers(enemyOpponent).size()));
-
-    std::erase_if(enemyAttackers,
-                  [dead](const CharacterAttacker& r) { return r.attacker.Get() == dead || !r.attacker; });
-    if (enemyAttackers.empty()) return;
-    for (CharacterAttacker& rec : allyAttackers) {
-        if (rec.victim.Get() != dead) continue;
-        const CharacterAttacker& e = enemyAttackers[static_cast<size_t>(
-            Random::Shared().Range(0, static_cast<int>(enemyAttackers.size())))];
-        ArmyCharac* ally = rec.attacker.Get();
-        if (ally == nullptr) continue;
-        SetAttacking(*ally, false);
-        rec.attackerPosition = e.attackerPosition;
-        rec.victim = e.attacker;
-        ally->StopAllRoutines();
-        ally->StartRoutine(SoldierBattleRoutine(ally, e.attackerPosition, nullptr, 0.8f));
-    }
+    FinalBattleSequence::Kill(*this, allyAttackers, enemyOpponent, enemyAttackers);
 }
 
 void CoreController::OnFinalBattleTap(glm::vec2 tapPos) {
     (void)tapPos;
     Opponent* player = PlayerOpponent.Get();
-    if (player != nullptr && HasSoldiers(player)) player->ScaleArmyUp();
+    if (player != nullptr && FinalBattleSequence::HasSoldiers(player)) player->ScaleArmyUp();
 }
 
 }  // namespace gr

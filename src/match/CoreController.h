@@ -28,8 +28,8 @@
 
 #include "core/CoreBehaviour.h"
 #include "core/CoreDef.h"
-#include "match/CoreCurrenciesController.h"
 #include "core/LevelGenerator.h"
+#include "match/CoreCurrenciesController.h"
 #include "match/MatchRecords.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Random.h"
@@ -230,6 +230,10 @@ public:
     void Update() override;
 
 private:
+    // The two long sequences of a match, step by step in their own files.
+    friend class RoundEndSequence;
+    friend class FinalBattleSequence;
+
     void BuildStates();
     void EnterWarmup();
     void UpdatePreStart();
