@@ -58,6 +58,9 @@ class TapGameController;
 class Transform;
 struct PlayerSkinDef;
 enum class PickupType;
+namespace testing {
+struct CoreControllerTestKit;
+}
 
 // Services outside the match that it calls at fixed moments. Each is optional; an unset one is skipped,
 // except the interstitial, which then completes at once (as the publisher does when no ad is available).
@@ -108,7 +111,7 @@ public:
     Event<Pickup&, glm::vec2> onPickupAdded;       // the pickup and its coordinate
     Event<Pickup&> onPickupCaught;
 
-    // ---- Match state --------------------------------------------------------------------------------------
+    // ---- Match state, read by the screens, the services and the headless runner -------------------------
     int CurrentRoundIndex = 0;
     std::int64_t CurrentLevelIdx = 0;
     Ref<Player> CurrentPlayer;
@@ -116,20 +119,14 @@ public:
     Ref<GeoTargetMarker> CurrentTarget;
     const LevelDef* CurrentLevelDef = nullptr;
     const CategoryDef* CurrentCategoryDef = nullptr;
-    const CategoryDef* ForcedCategory = nullptr;
-    bool RandomizedCategory = false;
     bool CurrentCategoryWasForced = false;
     // Still in the match, the player first (while alive).
     std::vector<Ref<Opponent>> Opponents;
     std::vector<Ref<AI>> Ais;
     Ref<Opponent> PlayerOpponent;
     CoreCurrenciesController currenciesController;
-    Random random;
-    Random nonDeterministicRandom;
     int currentSeed = 0;
-    TargetList debugForceTargets;
     TargetList currentLevelTargets;
-    TargetSet seenTargets;
 
     FiniteStateMachine<GameStateType> GameStateMachine;
     GameStateType GS_WARMUP;
@@ -140,10 +137,8 @@ public:
     GameStateType GS_WON;
     GameStateType GS_GAME_OVER;
 
-    const PlayerSkinDef* playerSkinDef = nullptr;
+    // Every skin, from which the rivals are dressed (set by the application).
     std::vector<const PlayerSkinDef*> allSkins;
-    bool fsShownThisgame = false;
-    std::vector<Ref<Flag>> flags;
     bool ReviveDone = false;
     // The contestant the current round eliminates, chosen when it ends; empty on the last round.
     Ref<Opponent> RoundEliminee;
@@ -233,6 +228,7 @@ private:
     // The two long sequences of a match, step by step in their own files.
     friend class RoundEndSequence;
     friend class FinalBattleSequence;
+    friend struct testing::CoreControllerTestKit;
 
     void BuildStates();
     void EnterWarmup();
@@ -248,6 +244,17 @@ private:
     void RemoveFromMatch(Opponent& op);
 
     Routine DestroyAfter(Ref<GameObject> object, float seconds);
+
+    const CategoryDef* ForcedCategory = nullptr;
+    bool RandomizedCategory = false;
+    // The level's seeded draws (targets, rivals' names and guesses, pickups); skins come from the other.
+    Random random;
+    Random nonDeterministicRandom;
+    TargetList debugForceTargets;
+    TargetSet seenTargets;
+    const PlayerSkinDef* playerSkinDef = nullptr;
+    bool fsShownThisgame = false;
+    std::vector<Ref<Flag>> flags;
 
     bool setupDone = false;
     int matchGeneration = 0;  // counts warm-ups: late callbacks of an earlier match are ignored

@@ -16,6 +16,7 @@
 #include "actors/globe/Flag.h"
 #include "actors/pickups/Pickup.h"
 #include "core/CoreTemplates.h"
+#include "match/CoreControllerTestKit.h"
 #include "match/MatchTestKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -112,8 +113,8 @@ TEST_F(MatchController, TargetsRepeatPastTheListAndJoinTheSeenOnes) {
     c->Warmup(0);
     EXPECT_EQ(c->CurrentTarget->Def(), targets[0]);
     EXPECT_FALSE(c->CurrentTarget->IsVisible());
-    EXPECT_EQ(c->seenTargets.count(targets[0].get()), 1u);
-    EXPECT_EQ(c->seenTargets.count(targets[1].get()), 0u);
+    EXPECT_EQ(CoreControllerTestKit::SeenTargets(*c).count(targets[0].get()), 1u);
+    EXPECT_EQ(CoreControllerTestKit::SeenTargets(*c).count(targets[1].get()), 0u);
     c->CurrentRoundIndex = 5;
     EXPECT_EQ(c->GetNextTarget(), targets[1]);
 }
@@ -136,7 +137,7 @@ TEST_F(MatchController, EachRoundTheRivalsGuessWithinRisingWindowsInShuffledOrde
         SCOPED_TRACE("round " + std::to_string(round));
         c->CurrentRoundIndex = round;
         Random shared = Random::Shared();
-        Random level = c->random;
+        Random level = CoreControllerTestKit::LevelRandom(*c);
         c->CreateCurrentRound();
 
         // The order: Fisher-Yates on the engine's generator, from the last position down to the second.
@@ -160,7 +161,7 @@ TEST_F(MatchController, EachRoundTheRivalsGuessWithinRisingWindowsInShuffledOrde
                 cities.Cities()[static_cast<size_t>(candidates[static_cast<size_t>(pick)])].Coordinates();
             EXPECT_EQ(ai->currentTargetCoord, expected);
         }
-        EXPECT_EQ(c->random, level);
+        EXPECT_EQ(CoreControllerTestKit::LevelRandom(*c), level);
     }
     // The tightest window goes round the rivals.
     EXPECT_EQ(tightest.size(), 4u);
@@ -224,7 +225,7 @@ TEST_F(MatchController, TheCircleReachesContestantsNearestFirst) {
     EXPECT_EQ(c->PlayerOpponent->army.size(), 7u);
     EXPECT_EQ(c->Opponents.size(), 3u);
     EXPECT_EQ(c->Ais.size(), 2u);
-    EXPECT_EQ(c->flags.size(), 1u);
+    EXPECT_EQ(CoreControllerTestKit::Flags(*c).size(), 1u);
     EXPECT_EQ(c->CurrentRoundIndex, 1);
     ASSERT_TRUE(RunUntilState(c->GS_STARTED, 5.0f));
 }
@@ -457,7 +458,7 @@ TEST_F(MatchController, InterstitialsSkipLevelZeroAndHonourOnePerMatch) {
             ASSERT_TRUE(RunUntilState(c->GS_STARTED, 40.0f));
         }
         EXPECT_EQ(shown, k.expected) << k.level << " " << k.onePerMatch;
-        EXPECT_EQ(c->fsShownThisgame, k.expected > 0);
+        EXPECT_EQ(CoreControllerTestKit::FullScreenShown(*c), k.expected > 0);
     }
 }
 

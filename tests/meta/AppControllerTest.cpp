@@ -7,6 +7,7 @@
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/PlanetProp.h"
 #include "actors/ranking/RankData.h"
+#include "match/CoreControllerTestKit.h"
 #include "meta/AppTestKit.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/abtest/ABFeaturesLoader.h"
@@ -76,7 +77,7 @@ TEST_F(AppControllerTest, FirstRunStartsInTheMenuOnLevelZeroWearingTheFirstSkin)
     EXPECT_EQ(Core().CurrentLevelIdx, 0);
     ASSERT_FALSE(metaDef->playerSkins.empty());
     const PlayerSkinDef& first = metaDef->playerSkins.front();
-    EXPECT_EQ(Core().playerSkinDef, &first);
+    EXPECT_EQ(testing::CoreControllerTestKit::PlayerSkin(Core()), &first);
     EXPECT_EQ(Core().allSkins, metaDef->SkinPointers());
     const SavedData onDisk = FileRecord();
     EXPECT_EQ(onDisk.playerSkins.currentId, first.name);
@@ -245,7 +246,7 @@ TEST_F(AppControllerTest, ShopPurchasesPayGrantSaveAndReport) {
     EXPECT_TRUE(app->ConfirmGacha(*drawn));
     EXPECT_EQ(app->GetCurrencies(), 0);
     EXPECT_EQ(FileRecord().playerSkins.currentId, drawn->name);
-    EXPECT_EQ(Core().playerSkinDef, drawn);
+    EXPECT_EQ(testing::CoreControllerTestKit::PlayerSkin(Core()), drawn);
     EXPECT_EQ(purchases.size(), 1u);  // a gacha is reported as such, not as a shop purchase
 
     const std::vector<CoinLine> expected = {
@@ -406,19 +407,20 @@ TEST_F(AppControllerTest, TestSkinRestartsTheMatchWearingThatSkinOnTheNextFrame)
     StartApp();
     const PlayerSkinDef* sailor = metaDef->FindSkin("Sailor");
     ASSERT_NE(sailor, nullptr);
-    ASSERT_NE(Core().playerSkinDef, sailor);
+    ASSERT_NE(testing::CoreControllerTestKit::PlayerSkin(Core()), sailor);
     ASSERT_FALSE(app->PlayerSkinController().IsUnlocked(*sailor));  // not owned: tested all the same
 
     TestSkin(*app, *sailor);
     EXPECT_TRUE(app->needRestart);
     EXPECT_EQ(app->PlayerSkinController().ForcedValue, sailor);
-    EXPECT_NE(Core().playerSkinDef, sailor);  // nothing changes before the frame handles the request
+    EXPECT_NE(testing::CoreControllerTestKit::PlayerSkin(Core()),
+              sailor);  // nothing changes before the frame handles the request
     EXPECT_EQ(exits, 1);
 
     scene->Tick(1.0f / 60.0f);
     EXPECT_FALSE(app->needRestart);
     EXPECT_EQ(exits, 2);
-    EXPECT_EQ(Core().playerSkinDef, sailor);
+    EXPECT_EQ(testing::CoreControllerTestKit::PlayerSkin(Core()), sailor);
     EXPECT_TRUE(Core().IsState(Core().GS_PRE_START));  // a new match under way
 
     TestSkin(nullptr, metaDef->playerSkins.front());  // no application controller: nothing to do
