@@ -207,22 +207,23 @@ TEST_F(HousePublisherTest, PacingOfTheFirstInterstitial) {
     EXPECT_EQ(sdk->GamesPlayed(), 5);
 }
 
-TEST_F(HousePublisherTest, PacingBetweenInterstitialsByTimeOrByGames) {
+TEST_F(HousePublisherTest, GamesDoNotShortenTheDelayBetweenInterstitials) {
     sdk->SetInterstitialAdsDisplayConditions(0, 20, 3, 0);
     ASSERT_EQ(Interstitial(), "result interstitial  shown");  // ends 1 s later: the clock starts there
 
     RunSeconds(scene, 19.0);
-    EXPECT_EQ(Interstitial(), "result interstitial  paced");
-    sdk->GamePlayed();
-    sdk->GamePlayed();
-    EXPECT_EQ(Interstitial(), "result interstitial  paced");
-    sdk->GamePlayed();
-    EXPECT_EQ(Interstitial(), "result interstitial  shown") << "third game";
+    for (int i = 0; i < 5; ++i) sdk->GamePlayed();
+    EXPECT_EQ(Interstitial(), "result interstitial  paced") << "five games in 19 s";
+    EXPECT_EQ(sdk->GamesSinceInterstitial(), 5);
+    RunSeconds(scene, 1.0);
+    EXPECT_EQ(Interstitial(), "result interstitial  shown") << "20 s since the last one ended";
+    EXPECT_EQ(sdk->GamesSinceInterstitial(), 0);
 
+    // No game at all: the delay alone decides.
     RunSeconds(scene, 19.5);
     EXPECT_EQ(Interstitial(), "result interstitial  paced");
     RunSeconds(scene, 0.6);
-    EXPECT_EQ(Interstitial(), "result interstitial  shown") << "20 s since the last one ended";
+    EXPECT_EQ(Interstitial(), "result interstitial  shown");
 }
 
 TEST_F(HousePublisherTest, PacingAfterARewardedVideo) {
@@ -232,27 +233,66 @@ TEST_F(HousePublisherTest, PacingAfterARewardedVideo) {
     RunSeconds(scene, 2.1);
     ASSERT_TRUE(watched);
     RunSeconds(scene, 4.0);
+    for (int i = 0; i < 3; ++i) sdk->GamePlayed();
     EXPECT_EQ(Interstitial(), "result interstitial  paced");
     RunSeconds(scene, 1.0);
     EXPECT_EQ(Interstitial(), "result interstitial  shown");
 }
 
-TEST_F(HousePublisherTest, TheGamesTwoSettings) {
-    // 45, 45, 1, 5: after the first, one game played is enough.
-    sdk->SetInterstitialAdsDisplayConditions(45, 45, 1, 5);
-    RunSeconds(scene, 45.0);
-    ASSERT_EQ(Interstitial(), "result interstitial  shown");
-    EXPECT_EQ(Interstitial(), "result interstitial  paced");
-    sdk->GamePlayed();
-    EXPECT_EQ(Interstitial(), "result interstitial  shown");
+// Ten minutes of quick rounds, as a match plays them: a game played and an interstitial asked for every
+// 7 s, a rewarded video watched at 200 s. Each request is shown exactly when every delay has passed (the
+// first delay since the start, the between-delay since the last one ended, the rewarded delay since the
+// video ended), whatever the games count says.
+TEST(HousePublisherPacingTest, QuickRoundsGetAnInterstitialOnlyWhenEveryDelayHasPassed) {
+    struct Case {
+        InterstitialConditions conditions;
+        int expectedShown;  // in the ten minutes
+    };
+    const Case cases[] = {
+        {{45, 45, 1, 5}, 12},   // the default pacing: at most one every 45 s
+        {{60, 60, 999, 5}, 9},  // "FS_60s": one every 60 s
+        {{10, 20, 3, 5}, 28},   // every third request: 21 s from one start to the next
+        {{0, 30, 0, 0}, 18},    // every fifth request: 35 s
+    };
+    for (const Case& c : cases) {
+        const InterstitialConditions& k = c.conditions;
+        SCOPED_TRACE(::testing::Message() << k.delayBeforeFirst << ", " << k.delayBetween << ", "
+                                          << k.gamesBetween << ", " << k.delayAfterRewarded);
+        TempFolder folder;
+        Scene scene;
+        auto* sdk = scene.CreateObject("Publisher")->AddComponent<HousePublisher>();
+        sdk->Configure(TestConfig());
+        sdk->SetInterstitialAdsDisplayConditions(k.delayBeforeFirst, k.delayBetween, k.gamesBetween,
+                                                 k.delayAfterRewarded);
+        double lastInterstitialEnd = -1.0, rewardedEnd = -1.0;
+        sdk->onAdCompleted += [&](HouseVideoKind kind, const std::string&, AdOutcome outcome) {
+            if (outcome == AdOutcome::Shown) lastInterstitialEnd = sdk->SessionTime();
+            if (kind == HouseVideoKind::Rewarded) rewardedEnd = sdk->SessionTime();
+        };
 
-    // 60, 60, 999, 5: games no longer count, one every 60 s.
-    sdk->SetInterstitialAdsDisplayConditions(60, 60, 999, 5);
-    for (int i = 0; i < 100; ++i) sdk->GamePlayed();
-    RunSeconds(scene, 58.0);
-    EXPECT_EQ(Interstitial(), "result interstitial  paced");
-    RunSeconds(scene, 2.0);
-    EXPECT_EQ(Interstitial(), "result interstitial  shown");
+        int shown = 0;
+        bool rewardedAsked = false;
+        while (sdk->SessionTime() < 600.0) {
+            RunSeconds(scene, 7.0);
+            const double now = sdk->SessionTime();
+            if (!rewardedAsked && now >= 200.0) {
+                rewardedAsked = true;
+                sdk->ShowRewardedVideo([](bool) {});
+                RunSeconds(scene, 2.5);
+                ASSERT_GE(rewardedEnd, 0.0);
+                continue;
+            }
+            sdk->GamePlayed();
+            const bool allowed = (lastInterstitialEnd < 0.0 ? now >= k.delayBeforeFirst
+                                                            : now - lastInterstitialEnd >= k.delayBetween) &&
+                                 (rewardedEnd < 0.0 || now - rewardedEnd >= k.delayAfterRewarded);
+            sdk->ShowInterstitial([] {});
+            EXPECT_EQ(sdk->IsShowingVideo(), allowed) << "asked at " << now << " s";
+            if (sdk->IsShowingVideo()) ++shown;
+        }
+        EXPECT_EQ(shown, c.expectedShown);
+        EXPECT_EQ(sdk->InterstitialsShown(), shown);
+    }
 }
 
 TEST_F(HousePublisherTest, IgnoringThePacingAndNegativeSettings) {

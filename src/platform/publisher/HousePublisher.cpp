@@ -115,8 +115,7 @@ bool HousePublisher::InterstitialAllowedNow() const {
     const double now = Now();
     if (anyRewarded && now - lastRewardedEnd < conditions.delayAfterRewarded) return false;
     if (!anyInterstitial) return now - sessionStart >= conditions.delayBeforeFirst;
-    return now - lastInterstitialEnd >= conditions.delayBetween ||
-           gamesSinceInterstitial >= conditions.gamesBetween;
+    return now - lastInterstitialEnd >= conditions.delayBetween;
 }
 
 void HousePublisher::ShowInterstitial(std::function<void()> onClosed, bool ignorePacing) {

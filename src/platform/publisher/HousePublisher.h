@@ -13,12 +13,15 @@
 // Time is the engine's unscaled clock: videos and pacing run in real time, whatever the game's time scale.
 //
 // Pacing of interstitials (the four integers of SetInterstitialAdsDisplayConditions, negative values taken
-// as 0; all zero until set): a request is shown when
+// as 0; all zero until set). The three delays are minimums: a request is shown only when
 //   - no video is on screen and interstitials are available, and
 //   - at least delayAfterRewarded seconds have passed since the last rewarded video ended, and
 //   - for the first one of the session: at least delayBeforeFirst seconds since the session started;
-//     for the next ones: at least delayBetween seconds since the last one ended, or at least gamesBetween
-//     GamePlayed() notices since the last one was shown (so at most gamesBetween games go by without one).
+//     for the next ones: at least delayBetween seconds since the last one ended.
+// gamesBetween is the most games that should go by without one: it can make an interstitial due, never
+// early, and a request that the delays allow is shown anyway, so the count of GamePlayed() notices never
+// decides a request here (it is kept for the tests). Games played in quick rounds thus cannot bring
+// interstitials closer together than delayBetween.
 // Otherwise the request is answered "not shown" at once (on the next Update), and the caller's flow goes on.
 //
 // Callbacks: exactly once each. Results that need no video (unavailable, paced, busy, the consent answer)

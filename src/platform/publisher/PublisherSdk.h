@@ -22,11 +22,12 @@
 namespace gr {
 
 // The four integers of the interstitial pacing, in the order SetInterstitialAdsDisplayConditions takes them.
+// The delays are minimums; a games count never brings an interstitial sooner.
 struct InterstitialConditions {
-    int delayBeforeFirst = 0;    // seconds of the session before the first interstitial
-    int delayBetween = 0;        // seconds between two interstitials ...
-    int gamesBetween = 0;        // ... or this many games played since the last one, whichever comes first
-    int delayAfterRewarded = 0;  // seconds after a rewarded video before an interstitial
+    int delayBeforeFirst = 0;    // seconds of the session at least before the first interstitial
+    int delayBetween = 0;        // seconds at least from the end of one interstitial to the next
+    int gamesBetween = 0;        // the most games that should go by without an interstitial
+    int delayAfterRewarded = 0;  // seconds at least after a rewarded video before an interstitial
 
     bool operator==(const InterstitialConditions&) const = default;
 };
