@@ -88,6 +88,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->analyticsController->analytics = out->analytics.get();
 
     out->saves = std::make_unique<SavedDataController>();
+    // Said at start, before the player makes progress that would be lost.
+    out->saves->CheckSavesCanBeKept();
 
     GameObject* audioObject = scene.CreateObject("Audio");
     out->mixer.Expose(kSfxVolumeParam);

@@ -95,6 +95,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLine& options = result.options;
 
     CLI::App app{"Globe Rush: turn the globe, find the place, outlast your rivals.", "globerush"};
+    app.footer(
+        "Exit status: 0 done; 1 a match abandoned at --max-seconds, the screenshot not written, or options "
+        "that do not go together; 2 wrong data or cohort, the --events file not written, or the progress not "
+        "kept in the save folder (the matches are still played); 104, 105, 109, 114 a wrong command line.");
     // Numbers are read as text and checked here: the parser's own messages print its whole range (a
     // 309-digit number) and let NaN, infinity and hexadecimal through.
     std::string frames, matches, seed, skill, maxSeconds;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -45,9 +49,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 class AppHeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id too: other checkouts run these tests at the same time.
         saveDir = std::filesystem::temp_directory_path() /
                   ("gr-app-headless-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(saveDir);
     }
     void TearDown() override {
@@ -268,6 +274,113 @@ TEST_F(AppHeadlessTest, WithoutSaveDirATemporaryFolderIsUsedAndRemoved) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_NE(PersistentFolder::Path(), folder);
+}
+
+// The command line's whole run, its stderr and its exit status, over a save folder and an events file.
+struct CommandRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+CommandRun RunCommand(const std::string& saveDir, const std::string& eventsFile, int matches = 1) {
+    HeadlessOptions options;
+    options.application = true;
+    options.saveDir = saveDir;
+    options.eventsFile = eventsFile;
+    options.matches = matches;
+    options.seed = 5;
+    options.maxSeconds = 600.0f;
+    std::ostringstream out;
+    CommandRun run;
+    ::testing::internal::CaptureStderr();
+    run.status = RunHeadlessMatches(options, out);
+    run.err = ::testing::internal::GetCapturedStderr();
+    run.out = out.str();
+    return run;
+}
+
+// A folder for one test, unique to this process: other checkouts run the same tests at the same time.
+std::filesystem::path ScratchFolder(const std::string& name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gr-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+bool RunsAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// An events file refused at open (no folder, a file in the way) or only when the buffered lines go out
+// (/dev/full): the run says which file and why, and exits 2, never 0.
+TEST(HeadlessRunFailures, AnEventsFileThatCannotBeWrittenIsAnErrorNamingIt) {
+    const std::filesystem::path scratch = ScratchFolder("events-unwritable");
+    { std::ofstream(scratch / "plain") << "x"; }
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/full", "No space left on device"},
+        {(scratch / "missing" / "e.jsonl").string(), "No such file or directory"},
+        {(scratch / "plain" / "e.jsonl").string(), "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunCommand((scratch / "save").string(), c.path);
+        EXPECT_EQ(run.status, 2) << c.path;
+        EXPECT_NE(run.err.find("[error] Headless run: cannot write " + c.path + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("summary:"), std::string::npos) << c.path << ": the run stops at the failure";
+    }
+
+    // The same run into a file that takes the writes: status 0 and every line there.
+    const std::filesystem::path written = scratch / "e.jsonl";
+    const CommandRun good = RunCommand((scratch / "save2").string(), written.string());
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(ReadFile(written).find("\"event\":\"onGameStarted\""), std::string::npos);
+    std::filesystem::remove_all(scratch);
+}
+
+// A save folder that refuses writes and one that cannot be created are the same case: a warning at start,
+// the matches played, each failed save logged, and exit status 2 (the progress is lost).
+TEST(HeadlessRunFailures, ASaveFolderThatCannotKeepTheProgressWarnsAtStartAndExits2) {
+    const std::filesystem::path scratch = ScratchFolder("save-unwritable");
+    { std::ofstream(scratch / "plain") << "x"; }
+    std::vector<std::string> folders = {"/proc/self", (scratch / "plain" / "save").string()};
+    if (RunsAsRoot()) {
+        std::cout << "[ note ] running as root: a folder without write permission still takes writes, so "
+                     "that case is left out\n";
+    } else {
+        std::filesystem::create_directories(scratch / "readonly");
+        ::chmod((scratch / "readonly").c_str(), 0555);
+        folders.push_back((scratch / "readonly").string());
+    }
+    for (const std::string& folder : folders) {
+        const CommandRun run = RunCommand(folder, "", 2);
+        EXPECT_EQ(run.status, 2) << folder << "\n" << run.err;
+        const size_t warning = run.err.find("[warning] Progress cannot be kept: " + folder +
+                                            "/SavedData.json cannot be written (");
+        const size_t firstFailedSave = run.err.find("[error] Cannot save the data to " + folder);
+        EXPECT_NE(warning, std::string::npos) << run.err;
+        ASSERT_NE(firstFailedSave, std::string::npos) << run.err;
+        EXPECT_LT(warning, firstFailedSave) << "the warning comes at start";
+        EXPECT_NE(run.out.find("summary: 2 matches"), std::string::npos) << "the matches are played";
+        EXPECT_NE(run.err.find("[error] Headless run: the progress is not kept in " + folder +
+                               ": the last save failed ("),
+                  std::string::npos)
+            << run.err;
+    }
+
+    // A folder that takes the writes: no warning, status 0.
+    const CommandRun good = RunCommand((scratch / "save").string(), "");
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.err.find("Progress cannot be kept"), std::string::npos) << good.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "save" / "SavedData.json.probe"));
+    ::chmod((scratch / "readonly").c_str(), 0755);
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,16 +57,39 @@ TEST(Image, PngRoundTripKeepsEveryByteAndTheTopRowFirst) {
     std::filesystem::remove(path);
 }
 
-TEST(Image, WritePngRefusesBrokenImagesAndUnwritablePaths) {
+TEST(Image, WritePngRefusesBrokenImages) {
     std::string error;
     Image broken(4, 4);
     broken.pixels.resize(10);
     EXPECT_FALSE(
         WritePng(broken, (std::filesystem::temp_directory_path() / "gr_broken.png").string(), &error));
     EXPECT_FALSE(error.empty());
-    error.clear();
-    EXPECT_FALSE(WritePng(Gradient(2, 2), "/nonexistent-folder/x.png", &error));
-    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+// Each way a file cannot be written, found at open (no folder, a file in the way) or only when the bytes go
+// out (/dev/full accepts the open and refuses the write): false, with the path and the reason.
+TEST(Image, WritePngSaysWhichFileCouldNotBeWrittenAndWhy) {
+    const std::filesystem::path plainFile = std::filesystem::temp_directory_path() / ("gr_png_plain_file_" + std::to_string(::getpid()));
+    {
+        std::FILE* f = std::fopen(plainFile.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"/nonexistent-folder/x.png", "No such file or directory"},
+        {(plainFile / "x.png").string(), "Not a directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WritePng(Gradient(64, 64), c.path, &error)) << c.path;
+        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+    }
+    std::filesystem::remove(plainFile);
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
 #include "actors/ranking/RankingController.h"
-#include "app/headless/AppEventLog.h"
 #include "app/AppScene.h"
+#include "app/headless/AppEventLog.h"
 #include "app/headless/EventLog.h"
 #include "app/headless/HeadlessBot.h"
+#include "app/headless/OutputFile.h"
 #include "core/DefinitionsLoader.h"
 #include "match/CoreController.h"
 #include "match/MatchScene.h"
@@ -118,7 +119,7 @@ HeadlessRunner::~HeadlessRunner() {
     bot.reset();
     scene.reset();
     appScene.reset();  // after the scene: its components point at what the application owns
-    if (eventsFile) eventsFile->flush();
+    if (eventsFile) eventsFile->Close();
     if (!saveFolder.empty()) {
         PersistentFolder::SetPath(previousFolder);
         Preferences::Reload();
@@ -172,14 +173,36 @@ bool HeadlessRunner::OpenEventLog(std::string* error) {
     if (options.eventsStream != nullptr) {
         eventLog = std::make_unique<EventLog>(*options.eventsStream);
     } else if (!options.eventsFile.empty()) {
-        eventsFile = std::make_unique<std::ofstream>(options.eventsFile, std::ios::binary | std::ios::trunc);
-        if (!*eventsFile) {
-            if (error) *error = "cannot write " + options.eventsFile;
+        eventsFile = std::make_unique<OutputFile>();
+        if (!eventsFile->Open(options.eventsFile)) {
+            if (error) *error = eventsFile->Error();
             return false;
         }
-        eventLog = std::make_unique<EventLog>(*eventsFile);
+        eventLog = std::make_unique<EventLog>(eventsFile->Stream());
     }
     return true;
+}
+
+bool HeadlessRunner::EventsWritten(std::string* error) const {
+    if (!eventsFile || eventsFile->Ok()) return true;
+    if (error) *error = eventsFile->Error();
+    return false;
+}
+
+bool HeadlessRunner::ProgressKept(std::string* error) const {
+    if (!appScene || appScene->saves->FailedSavesInARow() == 0) return true;
+    if (error)
+        *error = "the progress is not kept in " + saveFolder + ": the last save failed (" +
+                 std::to_string(appScene->saves->FailedSavesInARow()) + " in a row)";
+    return false;
+}
+
+bool HeadlessRunner::CloseEvents(std::string* error) {
+    if (appEventLog) appEventLog->Detach();
+    if (eventLog) eventLog->Detach();
+    if (!eventsFile || eventsFile->Close()) return true;
+    if (error) *error = eventsFile->Error();
+    return false;
 }
 
 void HeadlessRunner::Tick() {
@@ -265,12 +288,10 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
         saveFolder = pattern;
         temporaryFolder = true;
     }
+    // A folder that cannot be created or refuses writes is played in all the same, as the game would be:
+    // the warning comes at start, each failed save is logged, and the run's status says the progress is lost.
     PersistentFolder::SetPath(saveFolder);
     Preferences::Reload();
-    if (!PersistentFolder::EnsureExists()) {
-        if (error) *error = "cannot use the save folder " + saveFolder;
-        return false;
-    }
 
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());
@@ -451,9 +472,20 @@ int RunHeadlessMatches(const HeadlessOptions& options, std::ostream& out) {
         Log::Error("Headless run: {0}", error);
         return 2;
     }
-    for (int i = 0; i < options.matches; ++i)
+    // Events that cannot be written stop the run: what was asked for is being lost.
+    for (int i = 0; i < options.matches; ++i) {
         out << HeadlessRunner::FormatReport(i + 1, runner.PlayMatch()) << '\n';
+        if (!runner.EventsWritten(&error)) break;
+    }
+    if (!runner.CloseEvents(&error) || !error.empty()) {
+        Log::Error("Headless run: {0}", error);
+        return 2;
+    }
     out << HeadlessRunner::FormatSummary(runner.Summary()) << '\n';
+    if (!runner.ProgressKept(&error)) {
+        Log::Error("Headless run: {0}", error);
+        return 2;
+    }
     return runner.Summary().timeouts == 0 ? 0 : 1;
 }
 

@@ -47,6 +47,7 @@ class EventLog;
 class Scene;
 struct MatchScene;
 class HeadlessBot;
+class OutputFile;
 
 struct HeadlessOptions {
     int matches = 1;
@@ -113,6 +114,12 @@ public:
     const std::string& SaveFolder() const { return saveFolder; }
     // The event log, when one was asked for (other parts of the game add their lines to it).
     EventLog* Events() { return eventLog.get(); }
+    // False, with the file and the reason in *error, once a write to options.eventsFile has failed.
+    bool EventsWritten(std::string* error) const;
+    // False, with *error, when the application's last save failed: the progress made is not in the folder.
+    bool ProgressKept(std::string* error) const;
+    // Stops the event log and closes options.eventsFile: false, with *error, when any of it was not written.
+    bool CloseEvents(std::string* error);
     // The bot at the controls.
     const HeadlessBot& Bot() const { return *bot; }
     // One frame of 1/60 s (the bot acts first, the auto-validation stand-in after the frame).
@@ -145,7 +152,7 @@ private:
     bool temporaryFolder = false;
     std::unique_ptr<MatchScene> match;
     std::unique_ptr<HeadlessBot> bot;
-    std::unique_ptr<std::ofstream> eventsFile;
+    std::unique_ptr<OutputFile> eventsFile;
     std::unique_ptr<EventLog> eventLog;
     HeadlessSummary summary;
     double tickMsTotal = 0.0;

@@ -1,6 +1,9 @@
 #include "platform/render/Image.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 // Private copy of the writer: no other target can clash with its symbols.
 #define STB_IMAGE_WRITE_STATIC
@@ -44,9 +47,31 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
         if (error) *error = "the image is empty or its pixel buffer does not match its size";
         return false;
     }
-    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
-        0) {
-        if (error) *error = "cannot write " + path;
+    // Encoded in memory, then written with every step checked: the encoder's own file writer ignores
+    // write and close errors, so a full disk gave a truncated PNG reported as written.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
+                               image.width * 4) == 0) {
+        if (error) *error = "cannot encode the PNG for " + path;
+        return false;
+    }
+    int failure = 0;  // errno of the first step that failed
+    const auto fail = [&failure] {
+        if (failure == 0) failure = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        fail();
+    } else {
+        if (std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fflush(file) != 0) fail();
+        if (std::fclose(file) != 0) fail();
+    }
+    if (failure != 0) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(failure);
         return false;
     }
     return true;

@@ -96,6 +96,11 @@ bool PersitantDataUtils::SaveText(std::string_view subPath, std::string_view tex
     return DurableFiles::Replace(path, text, error);
 }
 
+bool PersitantDataUtils::Remove(std::string_view subPath) {
+    std::error_code ec;
+    return fs::remove(GetFullPersitantPath(subPath), ec);
+}
+
 std::string PersitantDataUtils::UtcStamp(std::time_t utc) {
     std::tm tm{};
     gmtime_r(&utc, &tm);

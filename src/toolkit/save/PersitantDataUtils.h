@@ -43,6 +43,9 @@ public:
     // (the writer's reason, or "the persistent folder cannot be created").
     static bool SaveText(std::string_view subPath, std::string_view text, std::string* error = nullptr);
 
+    // Removes the file; false when it was not there or cannot be removed.
+    static bool Remove(std::string_view subPath);
+
     // The full path the file was moved to, or nothing (the reason in *error).
     static std::optional<std::string> MoveAside(std::string_view subPath, std::time_t utcNow,
                                                 std::string* error = nullptr);

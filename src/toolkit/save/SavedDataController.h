@@ -22,10 +22,10 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/save/JsonSerializer.h"
-#include "toolkit/save/PersitantDataUtils.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
+#include "toolkit/save/JsonSerializer.h"
+#include "toolkit/save/PersitantDataUtils.h"
 
 namespace gr::toolkit {
 
@@ -87,6 +87,11 @@ public:
     // Saves that failed in a row since the last one that succeeded.
     int FailedSavesInARow() const { return failedSavesInARow; }
 
+    // Writes and removes a probe file next to the record's ("<dataPath>.probe"), the way a save writes. When
+    // that fails, warns that progress cannot be kept and returns false; the game goes on, and each save is
+    // still tried and logged. Called once at start, before any progress is made.
+    bool CheckSavesCanBeKept();
+
     // The clock that dates a file moved aside; tests replace it.
     std::function<std::time_t()> utcClock;
 
@@ -143,6 +148,21 @@ bool SavedDataController<DataType, Serializer>::SaveData() {
     failedSavesInARow = 0;
     detail::RaiseGuarded(onSaved, "onSaved");
     return true;
+}
+
+template <class DataType, class Serializer>
+bool SavedDataController<DataType, Serializer>::CheckSavesCanBeKept() {
+    const std::string probe = dataPath + ".probe";
+    std::string error;
+    if (PersitantDataUtils::SaveText(probe, "", &error)) {
+        PersitantDataUtils::Remove(probe);
+        return true;
+    }
+    Log::Warning(
+        "Progress cannot be kept: {0} cannot be written ({1}). The game goes on with the data in memory; "
+        "every save is still tried.",
+        PersitantDataUtils::GetFullPersitantPath(dataPath), error);
+    return false;
 }
 
 template <class DataType, class Serializer>
