@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RecordingAudioOutput.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/AudioSource.h"
-#include "toolkit/audio/RecordingAudioOutput.h"
 #include "toolkit/audio/SFX.h"
 
 namespace gr {

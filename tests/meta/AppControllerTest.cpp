@@ -16,8 +16,8 @@
 #include "meta/app/TestSkin.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/RecordingAudioOutput.h"
 #include "toolkit/audio/AudioManager.h"
-#include "toolkit/audio/RecordingAudioOutput.h"
 #include "toolkit/audio/VibrationManager.h"
 
 namespace gr {

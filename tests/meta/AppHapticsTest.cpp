@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/VibratorOutput.h"
 #include "toolkit/audio/VibrationManager.h"
 
 namespace gr {

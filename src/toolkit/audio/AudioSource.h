@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/AudioOutput.h"
 #include "platform/engine/Component.h"
-#include "toolkit/audio/AudioOutput.h"
 
 namespace gr {
 

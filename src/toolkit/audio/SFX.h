@@ -14,9 +14,9 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/AudioOutput.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "toolkit/audio/AudioOutput.h"
 
 namespace gr {
 

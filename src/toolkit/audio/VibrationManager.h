@@ -3,10 +3,10 @@
 // Haptics: three strengths turned into one-shot vibrations of the phone's vibrator, with a short minimum
 // delay so that a burst of game events does not buzz continuously.
 //
-//   VibrationManager::SetOutput(&deviceVibrator);   // the app: the platform's vibrator (none: nothing
-//   buzzes) VibrationManager::InstallAsGameService();        // game code's Vibration::Vibrate(...) comes
-//   here VibrationManager::Enabled = settingsSwitch;      // AppSettings keeps it in step with the saved
-//   switch VibrationManager::Vibrate(VibrationType::BIG);
+//   VibrationManager::SetOutput(&deviceVibrator);  // the device (VibratorOutput.h); none: nothing buzzes
+//   VibrationManager::InstallAsGameService();       // game code's Vibration::Vibrate(...) comes here
+//   VibrationManager::Enabled = settingsSwitch;     // AppSettings keeps it in step with the saved switch
+//   VibrationManager::Vibrate(VibrationType::BIG);
 //
 // Vibrate(type):
 //   - disabled: "Vibration disabled" is logged, nothing else happens;
@@ -23,22 +23,11 @@
 // the delay even when the clock's binary fractions make the difference a hair short of it.
 
 #include <cstdint>
-#include <vector>
 
+#include "platform/engine/VibratorOutput.h"
 #include "toolkit/audio/VibrationTypes.h"
 
 namespace gr {
-
-// The vibrator of the device (Android's vibrator service, the browser's navigator.vibrate, a recorder).
-class IVibratorOutput {
-public:
-    virtual ~IVibratorOutput() = default;
-    // amplitude 1...255, or kDefaultAmplitude for the device's own strength. A device without amplitude
-    // control drops it.
-    virtual void CreateOneShot(std::int64_t milliseconds, int amplitude) = 0;
-
-    static constexpr int kDefaultAmplitude = -1;
-};
 
 class VibrationManager {
 public:
@@ -76,22 +65,6 @@ public:
 
     // Everything back to its initial value, the output and the game service included (tests).
     static void ResetState();
-};
-
-// A vibrator that remembers what it was asked (tests, headless runs).
-class RecordingVibrator final : public IVibratorOutput {
-public:
-    struct Shot {
-        std::int64_t milliseconds = 0;
-        int amplitude = 0;
-        bool operator==(const Shot&) const = default;
-    };
-
-    void CreateOneShot(std::int64_t milliseconds, int amplitude) override {
-        shots.push_back({milliseconds, amplitude});
-    }
-
-    std::vector<Shot> shots;
 };
 
 }  // namespace gr

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/audio/AudioOutput.h"
+#include "platform/engine/AudioOutput.h"
 
 namespace gr {
 

@@ -1,4 +1,4 @@
-#include "toolkit/audio/RecordingAudioOutput.h"
+#include "platform/engine/RecordingAudioOutput.h"
 
 namespace gr {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// The sound device as the toolkit's audio components see it: voices (one clip playing with a volume, a
-// pitch and a mixer group), the mixer's exposed volume parameters in dB, and the listener's on/off switch.
-// The app installs the real back end (OpenAL natively, Web Audio on the web); without one, sources play
-// silently for their clip's length, so game code behaves the same headless.
+// The sound device as the toolkit's audio components (AudioSource, AudioManager) see it: voices (one clip
+// playing with a volume, a pitch and a mixer group), the mixer's exposed volume parameters in dB, and the
+// listener's on/off switch. A device back end lives in platform/os and the app installs it; no build has one
+// yet. Without one, sources play silently for their clip's length, so game code behaves the same headless.
 //
-//   AudioOutput::Install(&openAlOutput);    // the app, once; nullptr uninstalls
+//   AudioOutput::Install(&deviceOutput);    // the app, once; nullptr uninstalls
 //   RecordingAudioOutput out;  AudioOutput::Install(&out);   // tests: see what was asked
 
 #include <cstdint>
