@@ -486,6 +486,7 @@ void CoreController::CreateOpponents() {
     if (Character* c = player->GetCharacter()) {
         c->ShowArrow();
         c->ResetDir(def->player.playerOpponent.startAngle);
+        c->SetCatchesPickups(true);
         if (PickupCatcher* catcher = c->pickupCatcher.Get()) {
             matchSubs.push_back(catcher->onCatchPickup.Subscribe([this](Pickup* pickup) {
                 if (pickup != nullptr) OnCatchPickup(*pickup);
@@ -540,7 +541,10 @@ void CoreController::CreateOpponents() {
         Ais.emplace_back(ai);
 
         if (op->marker) op->marker->Setup(def->initialCoord + od.startDelta);
-        if (Character* c = op->GetCharacter()) c->ResetDir(od.startAngle);
+        if (Character* c = op->GetCharacter()) {
+            c->ResetDir(od.startAngle);
+            c->SetCatchesPickups(false);
+        }
         op->SetSkin(skin);
     }
     for (const Ref<AI>& ai : Ais)
@@ -610,7 +614,7 @@ void CoreController::AddPickups(bool levelStart) {
 }
 
 void CoreController::OnCatchPickup(Pickup& pickup) {
-    onPickupCaught.Invoke(pickup);
+    onPickupCaught.Invoke(pickup, PlayerOpponent.Get());
     PowerUpController* powers = powerUpController.Get();
     if (powers == nullptr) return;
     MatchPickups::OnCatchPickup(pickup, *powers, [this](int count, Transform* from) {

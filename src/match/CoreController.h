@@ -109,7 +109,7 @@ public:
     Event<Opponent&, bool> onOpponentEliminating;  // the contestant, pending (the player kept on the globe)
     Event<int, int> onBattleKill;                  // army (0 = the player's, 1 = the rival's), soldiers left
     Event<Pickup&, glm::vec2> onPickupAdded;       // the pickup and its coordinate
-    Event<Pickup&> onPickupCaught;
+    Event<Pickup&, Opponent*> onPickupCaught;      // the pickup and who caught it: the player's contestant
 
     // ---- Match state, read by the screens, the services and the headless runner -------------------------
     int CurrentRoundIndex = 0;

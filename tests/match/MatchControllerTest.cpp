@@ -571,6 +571,53 @@ TEST_F(MatchController, CoinsWonInAMatchAreCountedAndMultipliedOnce) {
     EXPECT_FALSE(c->currenciesController.CurrenciesMultiplied);
 }
 
+TEST_F(MatchController, RivalsWalkOverPickupsAndOnlyThePlayerTakesThem) {
+    def->maxOpponents = 2;
+    PlayTargets(*def, EquatorTargets(3));
+    Build();
+    std::vector<std::pair<Pickup*, Opponent*>> caught;
+    Subscription sub =
+        c->onPickupCaught.Subscribe([&](Pickup& p, Opponent* by) { caught.emplace_back(&p, by); });
+    auto moveTo = [](Pickup* p, glm::vec2 coord) {
+        p->GetComponentInParent<GeoTargetMarker>()->Setup(coord);
+    };
+
+    StartMatch(0);
+    std::vector<Pickup*> coins;
+    for (Pickup* p : match.dynamicCont->gameObject()->GetComponentsInChildren<Pickup>(true))
+        if (p->type == PickupType::PT_COIN && !p->Catched) coins.push_back(p);
+    ASSERT_GE(coins.size(), c->Ais.size() + 1);
+
+    // Each rival stands on a coin for a second: the coins stay where they are, nobody is paid, the
+    // phone stays still.
+    const glm::vec2 spots[] = {{20.0f, 40.0f}, {-25.0f, -60.0f}};
+    ASSERT_LE(c->Ais.size(), std::size(spots));
+    for (size_t i = 0; i < c->Ais.size(); ++i) {
+        PlaceAtCoord(*Ai(i), spots[i]);
+        moveTo(coins[i], spots[i]);
+    }
+    const std::int64_t wonBefore = c->currenciesController.CurrenciesWon;
+    {
+        VibrationCounter vibrations;
+        Frames(60);
+        EXPECT_TRUE(vibrations.types.empty());
+    }
+    for (size_t i = 0; i < c->Ais.size(); ++i) EXPECT_FALSE(coins[i]->Catched) << "rival " << i;
+    EXPECT_EQ(c->currenciesController.CurrenciesWon, wonBefore);
+
+    // The same coins under the player are taken, one after the other, each named after the player.
+    for (size_t i = 0; i <= c->Ais.size(); ++i) {
+        moveTo(coins[i], c->PlayerOpponent->marker->GetCoord());
+        Frames(5);
+        EXPECT_TRUE(coins[i]->Catched) << "coin " << i;
+        EXPECT_NE(std::find(caught.begin(), caught.end(), std::make_pair(coins[i], c->PlayerOpponent.Get())),
+                  caught.end())
+            << "coin " << i;
+    }
+    EXPECT_GT(c->currenciesController.CurrenciesWon, wonBefore);
+    for (const auto& [pickup, by] : caught) EXPECT_EQ(by, c->PlayerOpponent.Get());
+}
+
 TEST_F(MatchController, PickupsAreScatteredPerLevelThenPerRound) {
     def->maxOpponents = 2;
     PlayTargets(*def, EquatorTargets(3));

@@ -62,6 +62,7 @@ struct Tally {
     int revives = 0;
     int knocks = 0;
     int flags = 0;
+    int catches = 0;
 };
 
 // Replays the log against the rules and counts what happened.
@@ -105,7 +106,11 @@ public:
                 End(name);
             else if (name == "pickup")
                 Pickup(e);
-            else if (name == "onSectionChanged") {
+            else if (name == "catch") {
+                // Only the player's character takes pickups.
+                EXPECT_EQ(e["contestant"], "Player");
+                ++tally.catches;
+            } else if (name == "onSectionChanged") {
                 EXPECT_EQ(e["round"], round + 1);
                 EXPECT_EQ(pickupsSinceSection, -1);
                 pickupsSinceSection = 0;
@@ -403,6 +408,7 @@ TEST(ScenarioMatch, WholeMatchesFollowTheRulesForSeveralSeedsAndAims) {
         total.revives += check.tally.revives;
         total.knocks += check.tally.knocks;
         total.flags += check.tally.flags;
+        total.catches += check.tally.catches;
     }
     // The runs went through every path the checks cover.
     EXPECT_GT(total.battlesWon, 0);
@@ -410,6 +416,7 @@ TEST(ScenarioMatch, WholeMatchesFollowTheRulesForSeveralSeedsAndAims) {
     EXPECT_GT(total.revives, 0);
     EXPECT_GT(total.knocks, 0);
     EXPECT_GT(total.flags, 0);
+    EXPECT_GT(total.catches, 0);
 }
 
 TEST(ScenarioMatch, TheSameSeedWritesTheSameLogByteForByte) {

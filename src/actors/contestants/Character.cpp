@@ -29,6 +29,10 @@ void Character::Awake() {
     if (!skinnedMeshRenderer) skinnedMeshRenderer = GetComponentInChildren<SkinnedMeshRenderer>(true);
 }
 
+void Character::SetCatchesPickups(bool catches) {
+    if (PickupCatcher* catcher = pickupCatcher.Get()) catcher->SetEnabled(catches);
+}
+
 void Character::SetOnFire(bool value) {
     onFire = value;
     if (fireParticles) fireParticles->SetPlaying(value);

@@ -82,6 +82,9 @@ public:
     void Setup(GeoTargetMarker* marker, Earth* earth, const OpponentDef& def, bool follower);
     void ResetDir(float angle = 90.0f);
     void ShowArrow();
+    // Only the player's character catches pickups: a rival's catcher is switched off and it walks over
+    // them. Set for every contestant, since a pooled figure may have been a rival's.
+    void SetCatchesPickups(bool catches);
     void HideArrow();
     void SetValidated(bool validated);
     void Win();

@@ -158,8 +158,8 @@ void EventLog::Attach(CoreController& c) {
         Write("pickup",
               {{"type", PickupTypeName(pickup.type)}, {"lat", Number(coord.x)}, {"lon", Number(coord.y)}});
     }));
-    subscriptions.push_back(c.onPickupCaught.Subscribe([this](Pickup& pickup) {
-        Write("catch", {{"type", PickupTypeName(pickup.type)}});
+    subscriptions.push_back(c.onPickupCaught.Subscribe([this](Pickup& pickup, Opponent* catcher) {
+        Write("catch", {{"type", PickupTypeName(pickup.type)}, {"contestant", NameOf(catcher)}});
     }));
     if (PowerUpController* powers = c.powerUpController.Get()) {
         subscriptions.push_back(powers->onPowerUpStart.Subscribe([this](PickupType type) {

@@ -12,8 +12,8 @@
 // The match's lines (contestants by their Name, distances in km as measured, band = index in distancesSteps):
 //   onWarmup {level, seed, category, forced, targets [{name, lat, lon, difficulty}], contestants [{name,
 //   isPlayer}]}, onGameStarted, onRoundStart {round}, pickup {type, lat, lon} (one per pickup put on the
-//   globe; a level's come just before its onWarmup), catch {type}, validate {contestant, lat, lon,
-//   distanceKm, band}, unvalidate {contestant}, onPlayerValidatePosition {distanceKm, band},
+//   globe; a level's come just before its onWarmup), catch {type, contestant}, validate {contestant, lat,
+//   lon, distanceKm, band}, unvalidate {contestant}, onPlayerValidatePosition {distanceKm, band},
 //   onRoundCompleted {round, eliminee (null on the last round), distances {contestant: km}},
 //   confirm {contestant, gained, score, army}, flag {contestant}, eliminate {contestant, pending},
 //   onOpponentEliminated {contestants}, onSectionChanged {round}, onFinalBattleStart {armies {contestant:
