@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +21,9 @@
 #include <thread>
 
 #include "SaveTestKit.h"
-#include "toolkit/save/PersitantDataUtils.h"
 #include "meta/save/SavedDataController.h"
 #include "platform/engine/Log.h"
+#include "toolkit/save/PersitantDataUtils.h"
 
 namespace gr {
 namespace {
@@ -72,10 +73,26 @@ void FillState(SavedData& record, int64_t n) {
 TEST(SaveCrashTest, KilledWhileSavingLeavesTheLastCompletedSaveOrANewerOne) {
     savetest::TempSaveFolder folder;
     std::mt19937 random(20250131);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
     constexpr int kKills = 250;
 
+    // The kills must land both inside writes and after completed saves, so the delays scale with how long a
+    // save takes here and now (a loaded machine's fsyncs are many times slower than an idle one's).
     int64_t lastReported = 0;
+    int saveMicros = 0;
+    {
+        SavedDataController saves(kFile);
+        constexpr int kTimed = 8;
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < kTimed; ++k) {
+            FillState(saves.SavedData(), ++lastReported);
+            ASSERT_TRUE(saves.SaveData());
+        }
+        saveMicros = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                .count() /
+            kTimed);
+    }
+    std::uniform_int_distribution<int> delayMicros(0, std::max(3000, 6 * saveMicros));
     int killsWithSaves = 0;
     int killsMidWrite = 0;  // the temporary file was there: the kill fell between its creation and the rename
     for (int kill = 0; kill < kKills; ++kill) {
@@ -130,8 +147,10 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesTheLastCompletedSaveOrANewerOne) {
     // and a good share after the child had completed saves it could lose.
     EXPECT_GT(killsMidWrite, kKills / 10);
     EXPECT_GT(killsWithSaves, kKills / 10);
-    std::printf("%d kills: %d after a completed save, %d in the middle of a write; %lld saves in all\n",
-                kKills, killsWithSaves, killsMidWrite, static_cast<long long>(lastReported));
+    std::printf(
+        "%d kills: %d after a completed save, %d in the middle of a write; %lld saves in all; "
+        "one save took %d us\n",
+        kKills, killsWithSaves, killsMidWrite, static_cast<long long>(lastReported), saveMicros);
 }
 
 }  // namespace
