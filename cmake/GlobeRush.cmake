@@ -25,6 +25,12 @@ target_compile_definitions(gr_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABL
 # Warnings as errors on our own code only.
 function(gr_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 warns about an overlapping memcpy inside its own <bits/char_traits.h> once std::string
+  # concatenation is inlined at -O2 and above (its bug 105329, a false positive fixed in GCC 13);
+  # no code of ours is involved, so only this warning and only there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
   endif()

@@ -143,10 +143,11 @@ TEST(PersistentFolderDefault, FollowsXdgDataHome) {
 #if defined(__EMSCRIPTEN__)
     EXPECT_EQ(path, "/persistent/globerush");
 #else
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(xdg));
-    else if (const char* home = std::getenv("HOME"))
+    } else if (const char* home = std::getenv("HOME")) {
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(home) / ".local" / "share");
+    }
 #endif
 }
 

@@ -289,7 +289,9 @@ TEST(MathRotateTowards, TravelsAtConstantSpeedAndLandsExactly) {
     while (q != target && steps < 1000) {
         q = RotateTowards(q, target, 7.0f);
         const float remaining = Angle(q, target);
-        if (remaining > 0.0f) EXPECT_NEAR(previous - 7.0f, remaining, 1e-2f) << "step " << steps;
+        if (remaining > 0.0f) {
+            EXPECT_NEAR(previous - 7.0f, remaining, 1e-2f) << "step " << steps;
+        }
         previous = remaining;
         ++steps;
     }
@@ -502,7 +504,9 @@ TEST(MathSmoothDamp, FollowsTheCriticallyDampedCurveFrameByFrame) {
         EXPECT_GE(x, previous) << frame;
         EXPECT_LE(x, 1.0f) << frame;
         previous = x;
-        if (frame == 30) EXPECT_NEAR(0.406f, 1.0f - x, 0.003f);
+        if (frame == 30) {
+            EXPECT_NEAR(0.406f, 1.0f - x, 0.003f);
+        }
     }
     EXPECT_NEAR(0.003f, 1.0f - x, 0.0005f);
 }

@@ -205,14 +205,14 @@ TEST_F(Routines, StoppingDestroysTheChainAndItsLocals) {
 }
 
 TEST_F(Routines, StoppedWithTheirObjectButNotWithTheComponentAlone) {
-    auto ticker = [](Sequencer* s, int* count) -> Routine {
+    auto ticker = [](int* count) -> Routine {
         for (;;) {
             co_await Wait::NextFrame();
             ++*count;
         }
     };
     int count = 0;
-    RoutineHandle h = seq->StartRoutine(ticker(seq, &count));
+    RoutineHandle h = seq->StartRoutine(ticker(&count));
     Ticks(3);
     EXPECT_EQ(count, 3);
     seq->SetEnabled(false);  // disabling the component leaves its routines running
@@ -224,7 +224,7 @@ TEST_F(Routines, StoppedWithTheirObjectButNotWithTheComponentAlone) {
     Ticks(2);
     EXPECT_EQ(count, 5);
 
-    h = seq->StartRoutine(ticker(seq, &count));
+    h = seq->StartRoutine(ticker(&count));
     Ticks(1);
     EXPECT_EQ(count, 6);
     Object::Destroy(object);

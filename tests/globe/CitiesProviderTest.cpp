@@ -108,10 +108,18 @@ TEST(CitiesProvider, RealCatalogue) {
         ASSERT_GE(c.cityClass, 0);
         ASSERT_LE(c.cityClass, 3);
         if (c.cityClass == 3) ++capitals;
-        if (c.cityClass == 2) ASSERT_GE(c.population, 1000000) << c.name;
-        if (c.cityClass == 1) ASSERT_GE(c.population, 100000) << c.name;
-        if (c.cityClass == 0) ASSERT_LT(c.population, 100000) << c.name;
-        if (i > 0) ASSERT_GE(cities[i - 1].population, c.population) << "largest first, at " << c.name;
+        if (c.cityClass == 2) {
+            ASSERT_GE(c.population, 1000000) << c.name;
+        }
+        if (c.cityClass == 1) {
+            ASSERT_GE(c.population, 100000) << c.name;
+        }
+        if (c.cityClass == 0) {
+            ASSERT_LT(c.population, 100000) << c.name;
+        }
+        if (i > 0) {
+            ASSERT_GE(cities[i - 1].population, c.population) << "largest first, at " << c.name;
+        }
     }
     EXPECT_GT(capitals, 150);
     EXPECT_LT(capitals, 250);

@@ -212,7 +212,9 @@ TEST_F(Pickups, TwoDrawsPerPickupWithoutTheFeature) {
         EXPECT_EQ(p.coord, glm::vec2(static_cast<float>(lat), static_cast<float>(lon)));
         // On that spot of the globe, whatever the globe's turn.
         EXPECT_NEAR(p.marker->GetCoord().x, static_cast<float>(lat), 1e-2f);
-        if (std::abs(lat) < 89) EXPECT_NEAR(p.marker->GetCoord().y, static_cast<float>(lon), 1e-2f);
+        if (std::abs(lat) < 89) {
+            EXPECT_NEAR(p.marker->GetCoord().y, static_cast<float>(lon), 1e-2f);
+        }
         EXPECT_EQ(p.marker->transform()->parent(), earth->transform());
         ASSERT_NE(p.pickup, nullptr);
     }

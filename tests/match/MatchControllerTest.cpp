@@ -335,7 +335,9 @@ TEST_F(MatchController, OnTheLastRoundEveryoneIsConfirmedAndTheBattleDecides) {
         for (const std::string& step : opening)
             EXPECT_EQ(step.rfind("eliminate ", 0), std::string::npos) << step;
         EXPECT_EQ(c->Opponents.size(), 2u);
-        if (k.outcome == "won") EXPECT_TRUE(c->PlayerOpponent->Alive);
+        if (k.outcome == "won") {
+            EXPECT_TRUE(c->PlayerOpponent->Alive);
+        }
         Frames(300);  // the winners walk back; nothing else happens
     }
 }

@@ -262,7 +262,9 @@ private:
         ++tally.flags;
         EXPECT_TRUE(Step(who).canPlantFlag);
         const DistanceStep& player = Step("Player");
-        if (player.canPlantFlag && player.playerFlagPrio) EXPECT_EQ(who, "Player");
+        if (player.canPlantFlag && player.playerFlagPrio) {
+            EXPECT_EQ(who, "Player");
+        }
     }
 
     void Eliminate(const Json& e) {
@@ -280,10 +282,11 @@ private:
             EXPECT_FALSE(e["pending"]);
             return;
         }
-        if (who != "Player" || reviveDone)
+        if (who != "Player" || reviveDone) {
             EXPECT_FALSE(e["pending"]);
-        else if (order.size() > 3)
+        } else if (order.size() > 3) {
             EXPECT_TRUE(e["pending"]);
+        }
         EXPECT_EQ(who, eliminee);
         if (!resolving) {
             // The arrow that carries the player's death may land after the removal.
@@ -352,9 +355,15 @@ private:
         const bool won = name == "onGameWon";
         won ? ++tally.battlesWon : ++tally.battlesLost;
         // The army left standing wins; with both gone the player, still alive, does.
-        if (army["Player"] > 0) EXPECT_TRUE(won);
-        if (battleLoser == "Player") EXPECT_FALSE(won);
-        if (!won) EXPECT_EQ(battleLoser, "Player");
+        if (army["Player"] > 0) {
+            EXPECT_TRUE(won);
+        }
+        if (battleLoser == "Player") {
+            EXPECT_FALSE(won);
+        }
+        if (!won) {
+            EXPECT_EQ(battleLoser, "Player");
+        }
     }
 
     const CoreDef& def;

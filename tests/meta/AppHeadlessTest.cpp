@@ -196,10 +196,11 @@ TEST_F(AppHeadlessTest, TheSaveHoldsEveryCoinOfTheLogAndOneLevelPerMatchAcrossTw
         } else if (e["event"] == "purchase") {
             const std::string what = e["what"];
             EXPECT_GT(e["cost"].get<std::int64_t>(), 0) << e.dump();
-            if (what.rfind("prop:", 0) == 0)
+            if (what.rfind("prop:", 0) == 0) {
                 EXPECT_EQ(props.count(what.substr(5)), 1u) << e.dump();
-            else if (what.rfind("skin:", 0) == 0)
+            } else if (what.rfind("skin:", 0) == 0) {
                 EXPECT_TRUE(unlocked(afterFirst.playerSkins, what.substr(5))) << e.dump();
+            }
         } else if (e["event"] == "unlock") {
             // Categories are saved under their definition's name, logged under their id.
             EXPECT_TRUE(e["category"].is_string() && !e["category"].get<std::string>().empty()) << e.dump();

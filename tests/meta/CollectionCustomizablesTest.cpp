@@ -300,7 +300,9 @@ TEST(GachaPresentationPlanTest, NeverTheSameCellTwiceInARowAndEveryCellGetsItsTu
         ASSERT_EQ(plan.hops.size(), 12u);
         for (size_t k = 0; k < plan.hops.size(); ++k) {
             ++visits[plan.hops[k].slot];
-            if (k > 0) EXPECT_NE(plan.hops[k].slot, plan.hops[k - 1].slot) << "seed " << seed << " hop " << k;
+            if (k > 0) {
+                EXPECT_NE(plan.hops[k].slot, plan.hops[k - 1].slot) << "seed " << seed << " hop " << k;
+            }
         }
     }
     EXPECT_EQ(visits.size(), 3u);

@@ -43,7 +43,9 @@ TEST(MetaDataTest, ShippedMetaDefinitionHoldsTogether) {
     for (const PlayerSkinDef& s : meta.playerSkins) {
         ++perRarity[s.rarity];
         EXPECT_FALSE(s.thumbnail.empty()) << s.name;
-        if (&s != &meta.playerSkins.front()) EXPECT_GT(s.purchaseCost, 0) << s.name;
+        if (&s != &meta.playerSkins.front()) {
+            EXPECT_GT(s.purchaseCost, 0) << s.name;
+        }
     }
     for (PlayerSkinRarity r : {PlayerSkinRarity::COMMON, PlayerSkinRarity::RARE, PlayerSkinRarity::LEGENDARY,
                                PlayerSkinRarity::CHEST_ROOM}) {

@@ -89,7 +89,9 @@ TEST(InventoryTest, CostRules) {
         EXPECT_EQ(inv.HasCost(cost), c.has);
         EXPECT_EQ(inv.PayCost(cost), c.has);
         EXPECT_EQ(inv.ContainsKey(coins), c.after.has_value());
-        if (c.after) EXPECT_EQ(inv.GetCount(coins), *c.after);
+        if (c.after) {
+            EXPECT_EQ(inv.GetCount(coins), *c.after);
+        }
         EXPECT_FALSE(inv.ContainsKey(gems));
     }
 }

@@ -123,12 +123,16 @@ TEST_F(HousePublisherTest, RequestsThatShowNothingAnswerOnceOnTheNextFrame) {
         EXPECT_EQ(calls, 0) << "not from inside the request";
         local.Tick(1.0f / 60.0f);
         EXPECT_EQ(calls, 1);
-        if (c.rewarded) EXPECT_FALSE(watched);
+        if (c.rewarded) {
+            EXPECT_FALSE(watched);
+        }
         ASSERT_FALSE(outcomes.empty());
         EXPECT_EQ(outcomes.front(), c.outcome);
         RunSeconds(local, 3.0);
         EXPECT_EQ(calls, 1) << "exactly once";
-        if (c.videoOnScreen) EXPECT_TRUE(firstDone) << "the video on screen is not disturbed";
+        if (c.videoOnScreen) {
+            EXPECT_TRUE(firstDone) << "the video on screen is not disturbed";
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST(RandomPoolUtils, DrawFrequencies) {
         for (const auto& [element, p] : c.probability) {
             const double measured = static_cast<double>(counts[element]) / n;
             EXPECT_NEAR(measured, p, 0.012) << element;  // > 4 sigma at n = 40000
-            if (p == 0.0) EXPECT_EQ(counts[element], 0) << element;
+            if (p == 0.0) {
+                EXPECT_EQ(counts[element], 0) << element;
+            }
         }
     }
 }

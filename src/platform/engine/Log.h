@@ -58,7 +58,8 @@ std::string LogArg(const T& value) {
     } else if constexpr (std::is_integral_v<D>) {
         return std::to_string(value);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        if constexpr (std::is_pointer_v<D>) {
+        // Only a real pointer can be null; an array (a string literal) is never compared.
+        if constexpr (std::is_pointer_v<T>) {
             if (value == nullptr) return "null";
         }
         return std::string(std::string_view(value));
