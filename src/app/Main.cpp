@@ -5,9 +5,13 @@
 #include "app/headless/HeadlessRunner.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SystemLanguage.h"
 #include "platform/engine/Time.h"
+#include "platform/os/BrowserExternalLinks.h"
+#include "platform/os/DesktopExternalLinks.h"
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
+#include "platform/os/SystemLanguageReaders.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
 #include "toolkit/util/ExternalLinks.h"
@@ -18,30 +22,26 @@
 #include <memory>
 #include <string>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-
-// clang-format off
-EM_JS(void, GrOpenInBrowser, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
-// clang-format on
-#endif
-
 namespace gr {
 namespace {
 
-// The system services this build offers the game: how files are kept, how links leave it, and what kind of
-// device it is.
+// The system services this build offers the game: how files are kept, how links leave it, the device's
+// language and what kind of device it is. Neither build has a sound device, a vibrator or an auto-rotate
+// switch yet: the audio output, the vibrator and the screen orientation stay uninstalled.
 void InstallPlatformServices() {
     static PosixDurableFiles files;
     DurableFiles::Install(&files);
 #ifdef __EMSCRIPTEN__
-    static BrowserExternalLinks links([](const std::string& url) { GrOpenInBrowser(url.c_str()); });
+    static BrowserExternalLinks links(BrowserExternalLinks::WindowOpen());
+    static BrowserSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::Web);
 #else
     static DesktopExternalLinks links;
+    static EnvironmentSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::LinuxDesktop);
 #endif
     ExternalLinks::SetBackend(&links);
+    SystemLanguages::Install(&language);
 }
 
 // A frame longer than this (a stall, a debugger, a hidden tab) advances the game by this much only.
@@ -62,7 +62,8 @@ struct App {
             return false;
         device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
         if (!device->Setup() || !scene.CreateGraphics(*device)) return false;
-        Log::Info("Globe Rush on {0}", Platform::BackendName());
+        Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
+                  SystemLanguageName(SystemLanguages::Current()));
         lastTime = platform.Time();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ScreenOrientation.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "toolkit/util/AnimDisabler.h"
@@ -342,21 +343,9 @@ TEST_F(PauseControllerTest, StoppedOrDisabledControllerDoesNotPause) {
 
 // ---- ScreenAutorotation -------------------------------------------------------------------------------
 
-struct FakeOrientation : IScreenOrientation {
-    bool setting = false;
-    int reads = 0, autos = 0;
-    std::vector<bool> allowed;
-    bool AutoRotateSetting() override {
-        ++reads;
-        return setting;
-    }
-    void SetOrientationsAllowed(bool a, bool b, bool c, bool d) override { allowed = {a, b, c, d}; }
-    void SetAutoOrientation() override { ++autos; }
-};
-
 TEST(ScreenAutorotation, FollowsTheDeviceSettingOnFocus) {
     Scene scene;
-    FakeOrientation device;
+    RecordingScreenOrientation device;
     scene.CreateObject("Rotation")->AddComponent<ScreenAutorotation>();
 
     ApplicationEvents::onApplicationFocus.Invoke(true);  // no platform service: nothing to do, no crash

@@ -6,7 +6,8 @@
 // Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
 // waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, the picture is
 // right (the native screenshot checker judges it), one tap is one touch and no mouse click, a click and a key
-// press arrive once each, a landscape page gets a portrait canvas, and the page logged no error.
+// press arrive once each, a landscape page gets a portrait canvas, the game reads the language of the
+// (French) browser, and the page logged no error.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -109,9 +110,13 @@ const browser = await chromium.launch({
 });
 const problems = [];
 try {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio, hasTouch: true });
+  // A French browser: the game must read its language from the page.
+  const context = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio, hasTouch: true,
+    locale: 'fr-FR' });
   const page = await context.newPage();
+  const consoleLines = [];
   page.on('console', (message) => {
+    consoleLines.push(message.text());
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -130,6 +135,9 @@ try {
     const frames = await page.evaluate(() => window.Module.frameCount);
     if (frames < framesWanted) throw new Error('stopped');
     check(`draws ${framesWanted} frames`, true);
+    const started = consoleLines.find((line) => line.includes('Globe Rush on'));
+    check('the device language is the browser\'s', /device language French$/.test(started ?? ''),
+      started ?? 'no start line');
   } catch {
     const frames = await page.evaluate(() => window.Module && window.Module.frameCount);
     const status = await page.evaluate(() => document.getElementById('status')?.textContent);

@@ -2,23 +2,14 @@
 
 // Follows the device's auto-rotate switch: each time the application gains focus, allow all four screen
 // orientations when the switch is on, forbid them when it is off (the screen then keeps its orientation), and
-// set the orientation to automatic. Only devices with such a switch provide an IScreenOrientation; without
-// one (desktop, web) the component does nothing.
+// set the orientation to automatic. Only devices with such a switch provide an IScreenOrientation
+// (ScreenOrientation.h); without one (desktop, web) the component does nothing.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/ScreenOrientation.h"
 
 namespace gr {
-
-class IScreenOrientation {
-public:
-    virtual ~IScreenOrientation() = default;
-    // The device's auto-rotate setting; a failure to read it is reported as off.
-    virtual bool AutoRotateSetting() = 0;
-    virtual void SetOrientationsAllowed(bool portrait, bool portraitUpsideDown, bool landscapeLeft,
-                                        bool landscapeRight) = 0;
-    virtual void SetAutoOrientation() = 0;
-};
 
 class ScreenAutorotation : public Component {
 public:
