@@ -56,7 +56,15 @@ function(gr_test name)
   # Temporary files go under the build folder, so two checkouts testing at once never share one.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
+    TEST_LIST ${name}_TESTS PROPERTIES ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
+  # The labels are set apart: the discovered tests get PROPERTIES as one flat list, in which two labels
+  # become a label and a property named after the second, and that one swallowed ENVIRONMENT.
+  if(ARG_LABELS)
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
 endfunction()
 
 # gr_web_app(target): links an executable as the web build's page script (.js + .wasm, and .data with the
