@@ -258,6 +258,28 @@ TEST_F(AppHeadlessTest, ACohortIsKeptAcrossRunsAndAnUnknownOneRefused) {
     EXPECT_FALSE(FileRecord().props.broughtPropsId.empty());
 }
 
+// A save edited by hand, with negative coins and the largest 64-bit level: the game plays on from the clamped
+// counts, and the match after it is the level after the clamped one.
+TEST_F(AppHeadlessTest, AHandEditedSavePlaysOnFromItsClampedCounts) {
+    std::filesystem::create_directories(saveDir);
+    std::ofstream(saveDir / "SavedData.json")
+        << R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""}],)"
+        << R"("values":[-500,9223372036854775807]}})";
+
+    Run run = Play(1, 5);
+    ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].level, kMaxSavedCount);
+    EXPECT_NE(run.reports[0].result, "timeout");
+    // The file as written (reading it back would clamp the level again).
+    const json file = json::parse(ReadFile(saveDir / "SavedData.json"));
+    std::map<int, std::int64_t> counts;
+    for (size_t i = 0; i < file["inventory"]["keys"].size(); ++i)
+        counts[file["inventory"]["keys"][i]["type"].get<int>()] = file["inventory"]["values"][i];
+    EXPECT_EQ(counts[11], kMaxSavedCount + 1);
+    EXPECT_EQ(counts[0], CheckCoinLines(run.events, 0));
+}
+
 TEST_F(AppHeadlessTest, WithoutSaveDirATemporaryFolderIsUsedAndRemoved) {
     std::string folder;
     {

@@ -134,6 +134,29 @@ TEST_F(SavedDataControllerTest, MissingMembersKeepFreshValues) {
     EXPECT_THAT(folder.Entries(), ElementsAre(kFile));  // read as it is: nothing moved, nothing rewritten
 }
 
+TEST_F(SavedDataControllerTest, NegativeCoinsInAHandEditedFileLoadAsZeroAndTheNextSaveKeepsThat) {
+    const std::string edited = R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""}],)"
+                               R"("values":[-500,4]},"audioEnabled":false})";
+    folder.Write(kFile, edited);
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+    EXPECT_EQ(saves.SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  FullPath(kFile) + ": the saved count of CURRENCY is -500, outside 0 to 9007199254740991: "
+                                    "loaded as 0"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(folder.Read(kFile), edited) << "loading alone rewrites nothing";
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));
+
+    // Winning coins now starts from 0, and the file gets the clamped count.
+    saves.SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 30);
+    ASSERT_TRUE(saves.SaveData());
+    SavedDataController next{kFile};
+    EXPECT_EQ(next.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 30);
+    EXPECT_FALSE(next.SavedData().audioEnabled);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "read back without a warning";
+}
+
 TEST_F(SavedDataControllerTest, LeftoverTemporaryFileIsIgnored) {
     SavedData record = FilledRecord();
     folder.Write(kFile, SavedDataToJson(record));

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "SaveTestKit.h"
 #include "meta/save/SavedData.h"
 #include "meta/save/SavedDataTUType.h"
+#include "platform/engine/Log.h"
 
 namespace gr {
 namespace {
@@ -94,8 +98,8 @@ TEST(SavedDataTest, StringsInTheDocument) {
 
 TEST(SavedDataTest, RoundTrip) {
     SavedData record = FilledRecord();
-    record.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::NO_AD, "big"), INT64_MAX);
-    record.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::NO_AD, "small"), INT64_MIN);
+    record.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::NO_AD, "big"), kMaxSavedCount);
+    record.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::NO_AD, "small"), -kMaxSavedCount);
     const std::string text = SavedDataToJson(record);
     const SavedDataReadResult read = SavedDataFromJson(text, "save.json");
     ASSERT_TRUE(read.ok) << read.error;
@@ -105,7 +109,7 @@ TEST(SavedDataTest, RoundTrip) {
     EXPECT_EQ(read.record.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 7);
     EXPECT_EQ(read.record.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 42);
     EXPECT_EQ(read.record.inventory.GetCount(SavedDataTUType(SavedDataTUCategory::NO_AD, "small")),
-              INT64_MIN);
+              -kMaxSavedCount);
     // Written again, it is the same text.
     SavedData again = read.record;
     EXPECT_EQ(SavedDataToJson(again), text);
@@ -151,6 +155,75 @@ TEST(SavedDataTest, MissingMembersKeepTheBaseAndUnknownOnesAreSkipped) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.record.categories.customizablesList,
               (std::vector<CategoryData>{{"A", false}, {"", true}}));
+}
+
+// Counts a player may have typed into the file: each one outside its range (coins, level and best score from
+// 0, every count within 2^53 - 1 of 0) is loaded clamped, with one warning naming its key; the rest of the
+// record loads as written, and the record writes out in the usual shape and reads back without a warning.
+TEST(SavedDataTest, HandEditedCountsLoadClampedWithOneWarningEach) {
+    const std::string max = "9007199254740991";
+    const auto warning = [&](const std::string& key, const std::string& count, const std::string& min,
+                             const std::string& kept) {
+        return "save.json: the saved count of " + key + " is " + count + ", outside " + min + " to " + max +
+               ": loaded as " + kept;
+    };
+    const std::string skin = "type 1 id \"Skin_Cat\"";
+    const std::string int64Max = "9223372036854775807", int64Min = "-9223372036854775808";
+    struct Case {
+        std::string values;  // of the keys CURRENCY, LEVEL_IDX, BEST_SCORE_DEFAULT, type 1 "Skin_Cat"
+        std::array<int64_t, 4> loaded;
+        std::vector<std::string> warnings;
+    };
+    const int64_t M = kMaxSavedCount;
+    const Case cases[] = {
+        {"-500,3,10,1", {0, 3, 10, 1}, {warning("CURRENCY", "-500", "0", "0")}},
+        {"5,-1,10,1", {5, 0, 10, 1}, {warning("LEVEL_IDX", "-1", "0", "0")}},
+        {"5," + int64Max + ",10,1", {5, M, 10, 1}, {warning("LEVEL_IDX", int64Max, "0", max)}},
+        {int64Min + ",3,9007199254740992,1",
+         {0, 3, M, 1},
+         {warning("CURRENCY", int64Min, "0", "0"),
+          warning("BEST_SCORE_DEFAULT", "9007199254740992", "0", max)}},
+        // A key the game does not count with may be negative, not huge.
+        {"5,3,10," + int64Min, {5, 3, 10, -M}, {warning(skin, int64Min, "-" + max, "-" + max)}},
+        {"5,3,10," + int64Max, {5, 3, 10, M}, {warning(skin, int64Max, "-" + max, max)}},
+        // The edges of the ranges are valid.
+        {max + ",0,0,-" + max, {M, 0, 0, -M}, {}},
+        {"0," + max + "," + max + ",-3", {0, M, M, -3}, {}},
+    };
+    const std::string keys =
+        R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":10,"id":""},)"
+        R"({"type":1,"id":"Skin_Cat"}],"values":[)";
+    const SavedDataTUType keyOrder[] = {SavedDataTUType::CURRENCY, SavedDataTUType::LEVEL_IDX,
+                                        SavedDataTUType::BEST_SCORE_DEFAULT,
+                                        SavedDataTUType(SavedDataTUCategory::SKIN, "Skin_Cat")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        const std::string text =
+            keys + c.values + R"(]},"props":{"broughtPropsId":["Tree"]},"audioEnabled":false})";
+        LogCapture log;
+        const SavedDataReadResult read = SavedDataFromJson(text, "save.json");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        std::string counts;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(read.record.inventory.GetCount(keyOrder[i]), c.loaded[i]) << i;
+            counts += (i > 0 ? "," : "") + std::to_string(c.loaded[i]);
+        }
+        EXPECT_EQ(read.record.props.broughtPropsId, std::vector<std::string>{"Tree"});
+        EXPECT_FALSE(read.record.audioEnabled);
+
+        SavedData again = read.record;
+        const std::string written = SavedDataToJson(again);
+        EXPECT_EQ(written, keys + counts +
+                               R"(]},"playerSkins":{"currentId":"","customizablesList":[]},)"
+                               R"("props":{"broughtPropsId":["Tree"]},)"
+                               R"("categories":{"currentId":"","customizablesList":[]},)"
+                               R"("vibrationEnabled":true,"audioEnabled":false})");
+        log.Clear();
+        ASSERT_TRUE(SavedDataFromJson(written, "save.json").ok);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    }
 }
 
 // Every way a document is refused, with the message the log gets.

@@ -227,6 +227,9 @@ TEST(AnalyticsControllerValuesTest, LevelNamesAndScores) {
     EXPECT_EQ(AnalyticsController::LevelName(0), "level_1");
     EXPECT_EQ(AnalyticsController::LevelName(41), "level_42");
     EXPECT_EQ(AnalyticsController::LevelName(4294967296LL), "level_4294967297");
+    // The last index: its name is one past the signed 64-bit range.
+    EXPECT_EQ(AnalyticsController::LevelName(std::numeric_limits<std::int64_t>::max()),
+              "level_9223372036854775808");
 
     struct Case {
         float value;

@@ -245,6 +245,7 @@ SavedDataReadResult SavedDataFromJson(std::string_view text, std::string_view fi
         result.error = ctx.error();
         return result;
     }
+    ClampSavedCounts(record.inventory, fileLabel);
     result.ok = true;
     result.record = std::move(record);
     return result;

@@ -10,14 +10,15 @@
 //
 // (on one line). Reading is strict about what is there and lenient about what is not: a member of the wrong
 // type rejects the whole document, a missing member keeps the value of the record the reader starts from
-// (normally fresh data), and members the game does not know are skipped.
+// (normally fresh data), and members the game does not know are skipped. A count outside [0, kMaxSavedCount]
+// (a save edited by hand) is loaded clamped into it, with a warning naming its key.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "toolkit/save/JsonSerializer.h"
 #include "meta/save/SavedDataTUType.h"
+#include "toolkit/save/JsonSerializer.h"
 
 namespace gr {
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/inventory/Inventory.h"
 #include "toolkit/inventory/TUTypeStrId.h"
@@ -50,5 +51,18 @@ using SavedDataTUCost = TransactionUnit<SavedDataTUType>;
 
 using SavedDataTUList = TransactionUnitList<SavedDataTU>;
 using SavedDataInventory = Inventory<SavedDataTUType>;
+
+// The range of a saved count. Coins, the player level and the best score are never below 0; every count
+// is at most kMaxSavedCount in size: 2^53 - 1, the largest whole number a double holds exactly, so counters
+// drawn as floats and other JSON readers keep it, and the game's additions stay far from the 64-bit limit.
+inline constexpr int64_t kMaxSavedCount = (int64_t{1} << 53) - 1;
+int64_t SavedCountMin(const SavedDataTUType& key);  // 0 or -kMaxSavedCount
+
+// "CURRENCY", "LEVEL_IDX", "BEST_SCORE_DEFAULT", "NO_AD" for the shared keys; others as `type 1 id "x"`.
+std::string SavedDataTUTypeName(const SavedDataTUType& key);
+
+// Brings every count of an inventory read from `fileLabel` (a save edited by hand) into its range, with one
+// warning naming the key per count changed. Returns how many changed.
+int ClampSavedCounts(SavedDataInventory& inventory, std::string_view fileLabel);
 
 }  // namespace gr

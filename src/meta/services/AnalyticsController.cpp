@@ -14,6 +14,8 @@
 namespace gr {
 
 std::string AnalyticsController::LevelName(std::int64_t levelIdx) {
+    // In unsigned arithmetic: the last level index plus one is past the signed range.
+    if (levelIdx >= 0) return "level_" + std::to_string(static_cast<std::uint64_t>(levelIdx) + 1);
     return "level_" + std::to_string(levelIdx + 1);
 }
 
