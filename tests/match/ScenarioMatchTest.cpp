@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/contestants/Character.h"
+#include "app/headless/EventLog.h"
 #include "app/headless/HeadlessBot.h"
 #include "app/headless/HeadlessRunner.h"
 #include "match/MatchTestKit.h"
@@ -63,6 +64,7 @@ struct Tally {
     int knocks = 0;
     int flags = 0;
     int catches = 0;
+    int protectedPlayers = 0;  // rounds where the player was farthest and its band kept it in
 };
 
 // Replays the log against the rules and counts what happened.
@@ -128,16 +130,23 @@ private:
     int Band(float km) const { return static_cast<int>(def.GetDistanceStep(km) - def.distancesSteps.data()); }
     const DistanceStep& Step(const std::string& who) const { return def.distancesSteps.at(band.at(who)); }
 
-    std::string ExpectedEliminee() const {
+    std::vector<std::string> ByDistance() const {
         std::vector<std::string> sorted = order;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) {
             return distance.at(a) < distance.at(b);
         });
-        std::string candidate = sorted.back();
-        if (candidate == "Player" && sorted.size() >= 2 &&
-            !def.GetDistanceStep(distance.at(candidate))->canEliminate)
-            candidate = sorted[sorted.size() - 2];
-        return candidate;
+        return sorted;
+    }
+
+    bool PlayerProtected() const {
+        const std::vector<std::string> sorted = ByDistance();
+        return sorted.back() == "Player" && sorted.size() >= 2 &&
+               !def.GetDistanceStep(distance.at("Player"))->canEliminate;
+    }
+
+    std::string ExpectedEliminee() const {
+        const std::vector<std::string> sorted = ByDistance();
+        return PlayerProtected() ? sorted[sorted.size() - 2] : sorted.back();
     }
 
     void Warmup(const Json& e) {
@@ -219,6 +228,7 @@ private:
             EXPECT_EQ(e["eliminee"], expected);
         }
         eliminee = lastRound ? std::string() : expected;
+        if (!lastRound && PlayerProtected()) ++tally.protectedPlayers;
         circleRadius = distance.at(expected);
         reached.clear();
         lastReached = 0.0f;
@@ -426,6 +436,28 @@ TEST(ScenarioMatch, WholeMatchesFollowTheRulesForSeveralSeedsAndAims) {
     EXPECT_GT(total.knocks, 0);
     EXPECT_GT(total.flags, 0);
     EXPECT_GT(total.catches, 0);
+}
+
+// The bot's runs never leave the player farthest inside a band that cannot eliminate: a scripted round
+// takes the checks down that path (the second farthest goes, the circle stops short of the player).
+class ScenarioScripted : public MatchFixture {};
+
+TEST_F(ScenarioScripted, AProtectedPlayerFollowsTheRulesInTheLog) {
+    def->maxOpponents = 3;
+    PlayTargets(*def, EquatorTargets(4));
+    Build();
+    std::ostringstream out;
+    EventLog log(out);
+    log.Attach(*c);
+    StartMatch();
+    ASSERT_FALSE(def->GetDistanceStep(250.0f)->canEliminate);
+    EndRoundWithDistances({250, 50, 120, 200});
+    ASSERT_TRUE(RunUntilState(c->GS_STARTED, 40.0f));
+    RuleCheck check(*def);
+    check.Run(Parse(out.str()));
+    EXPECT_EQ(check.tally.protectedPlayers, 1);
+    EXPECT_EQ(check.tally.rounds, 2);
+    EXPECT_TRUE(c->PlayerInMatch());
 }
 
 TEST(ScenarioMatch, TheSameSeedWritesTheSameLogByteForByte) {
