@@ -101,5 +101,39 @@ TEST(JsonReader, KeepsOnlyTheFirstProblem) {
     EXPECT_EQ(notObject.error(), "data/v.json: expected an object");
 }
 
+// Whatever the parser cannot take is placed for the author, the save's reader included.
+TEST(JsonReader, TextThatIsNotJsonIsPlaced) {
+    using namespace std::string_literals;
+    const BadValue cases[] = {
+        {"", "f.json: expected JSON: syntax error at line 1, column 1"},
+        {"{\"a\": 1,\n \"b\": }", "f.json: expected JSON: syntax error at line 2, column 7"},
+        {"{\"a\": 1}\n{}", "f.json: expected JSON: syntax error at line 2, column 1"},
+        // Beyond the range of a double: the parser has no value to give.
+        {"{\"a\": 1e309}", "f.json: expected JSON: number too large at line 1, column 7"},
+        {"[1,\n  -2e400]", "f.json: expected JSON: number too large at line 2, column 3"},
+    };
+    for (const BadValue& c : cases) {
+        SCOPED_TRACE(c.json);
+        JsonReadContext ctx("f.json");
+        EXPECT_FALSE(ParseJsonText(ctx, c.json));
+        EXPECT_EQ(ctx.error(), c.error);
+    }
+    // A NUL byte ended the text for the parser: what followed it was dropped without a word.
+    const std::string nulCases[][2] = {
+        {"{\"a\": 1}\0{\"b\": 2}"s, "f.json: expected JSON: NUL byte at line 1, column 9"},
+        {"{\"a\":\n 1}\n\0"s, "f.json: expected JSON: NUL byte at line 3, column 1"},
+        {"[1,\0 2]"s, "f.json: expected JSON: NUL byte at line 1, column 4"},
+    };
+    for (const auto& [text, error] : nulCases) {
+        JsonReadContext ctx("f.json");
+        EXPECT_FALSE(ParseJsonText(ctx, text));
+        EXPECT_EQ(ctx.error(), error);
+    }
+    JsonReadContext fine("f.json");
+    const std::optional<Json> doc = ParseJsonText(fine, "{\"a\": 1e308, \"b\": [\"\\u0000\"]}");
+    ASSERT_TRUE(doc) << fine.error();
+    EXPECT_EQ((*doc)["b"][0].get<std::string>(), std::string(1, '\0'));
+}
+
 }  // namespace
 }  // namespace gr

@@ -275,6 +275,11 @@ TEST(SavedDataTest, UnusableDocuments) {
         {R"({"audioEnabled":0})", "save.json: /audioEnabled: expected true or false"},
         {"{\"props\":{\"broughtPropsId\":[\"\xff\"]}}",
          "save.json: expected JSON: syntax error at line 1, column 30"},
+        // A count beyond a double, and text hidden after a NUL byte, are placed like syntax errors.
+        {R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1e309]}})",
+         "save.json: expected JSON: number too large at line 1, column 53"},
+        {std::string("{\"audioEnabled\":true}\0{\"audioEnabled\":false}", 44),
+         "save.json: expected JSON: NUL byte at line 1, column 22"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

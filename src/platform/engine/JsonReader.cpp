@@ -1,5 +1,6 @@
 #include "platform/engine/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -43,6 +44,22 @@ bool FloatPair(const json& v, glm::vec2& out) {
     out = r;
     return true;
 }
+
+// The DOM builder, keeping where the parser gave up: a number beyond the range of a double (1e309) is
+// otherwise reported without a position.
+struct PlacingDomBuilder : nlohmann::detail::json_sax_dom_parser<json> {
+    using json_sax_dom_parser::json_sax_dom_parser;
+    size_t end = 0;  // bytes read when the parser gave up
+    size_t tokenSize = 0;
+    bool tooLarge = false;
+    template <class Exception>
+    bool parse_error(size_t position, const std::string& lastToken, const Exception& e) {
+        end = position;
+        tokenSize = lastToken.size();
+        tooLarge = e.id == 406;  // "number overflow"
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -110,11 +127,9 @@ void JsonReadContext::Fail(std::string_view pointer, std::string_view what) {
 }
 
 std::optional<json> ParseJsonText(JsonReadContext& ctx, std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Position of the offending byte, counted in lines and columns for the author.
-        const size_t byte = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
+    // Position of a byte, counted in lines and columns for the author.
+    const auto failAt = [&](size_t byte, std::string_view what) {
+        byte = std::min(byte, text.size());
         size_t line = 1, column = 1;
         for (size_t i = 0; i < byte; ++i) {
             if (text[i] == '\n') {
@@ -124,10 +139,26 @@ std::optional<json> ParseJsonText(JsonReadContext& ctx, std::string_view text) {
                 ++column;
             }
         }
-        ctx.Fail("", "expected JSON: syntax error at line " + std::to_string(line) + ", column " +
-                         std::to_string(column));
+        ctx.Fail("", "expected JSON: " + std::string(what) + " at line " + std::to_string(line) +
+                         ", column " + std::to_string(column));
+    };
+    // The parser takes a NUL byte for the end of the text: whatever followed it would be dropped unseen.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        failAt(nul, "NUL byte");
+        return std::nullopt;
+    }
+    json doc;
+    PlacingDomBuilder builder(doc, false);
+    try {
+        if (json::sax_parse(text.begin(), text.end(), &builder)) return doc;
     } catch (const std::exception&) {
         ctx.Fail("", "expected JSON");
+        return std::nullopt;
+    }
+    if (builder.tooLarge) {
+        failAt(builder.end >= builder.tokenSize ? builder.end - builder.tokenSize : 0, "number too large");
+    } else {
+        failAt(builder.end == 0 ? 0 : builder.end - 1, "syntax error");
     }
     return std::nullopt;
 }

@@ -106,8 +106,8 @@ private:
     std::string error_;
 };
 
-// Parses text as JSON; on a syntax error fails the context ("expected JSON: syntax error at line L, column
-// C").
+// Parses text as JSON; otherwise fails the context with the place of the first problem: "expected JSON:
+// syntax error at line L, column C", or "number too large" (1e309) or "NUL byte" instead of "syntax error".
 std::optional<nlohmann::json> ParseJsonText(JsonReadContext& ctx, std::string_view text);
 
 // Readers of a single value at `pointer`. Each returns false (having failed ctx) when the value does not fit.
