@@ -92,6 +92,12 @@ TEST(CityCatalog, SkipsDamagedRecordsNamingTheirIndex) {
          "population \"1?2\" is not an integer"},
         {"Paris$IDF$FR$15000$0$0$5000000$" + std::string(40, '7'),
          "city class \"" + std::string(32, '7') + "...\" is not an integer"},
+        // Names that are not text: a stray byte, a cut sequence, an overlong form, a surrogate.
+        {"Par\xe9s$IDF$FR$15000$0$0$5000000$0", "name \"Par?s\" is not UTF-8 text"},
+        {"Paris\xc3$IDF$FR$15000$0$0$5000000$0", "name \"Paris?\" is not UTF-8 text"},
+        {"\xc0\xafParis$IDF$FR$15000$0$0$5000000$0", "name \"??Paris\" is not UTF-8 text"},
+        {"Paris$\xed\xa0\x80$FR$15000$0$0$5000000$0", "province \"???\" is not UTF-8 text"},
+        {"Paris\xff$IDF$FR$15000$0$0$5000000$0", "name \"Paris?\" is not UTF-8 text"},
     };
     // good, bad 0, good, bad 1, good, ...: bad record k sits at index 2k + 1.
     std::string text = good;

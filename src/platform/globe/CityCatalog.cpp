@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/Utf8.h"
+
 namespace gr {
 namespace {
 
@@ -15,13 +17,21 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The field as it appears in a warning: short and printable, whatever the file holds.
+// The field as it appears in a warning: short and printable, whatever the file holds (control bytes and
+// bytes that are not UTF-8 show as '?').
 std::string Quoted(std::string_view field) {
     constexpr size_t kMax = 32;
+    const std::string_view shown = field.substr(0, kMax);
     std::string out = "\"";
-    for (size_t i = 0; i < field.size() && i < kMax; ++i) {
-        const unsigned char c = static_cast<unsigned char>(field[i]);
-        out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    for (size_t i = 0; i < shown.size();) {
+        const size_t start = i;
+        const char32_t c = utf8::Next(shown, i);
+        const bool malformed = c == utf8::kReplacement && i - start != 3;
+        if (c < 0x20 || c == 0x7f || malformed) {
+            out += '?';
+        } else {
+            out.append(shown.substr(start, i - start));
+        }
     }
     if (field.size() > kMax) out += "...";
     out += '"';
@@ -132,6 +142,9 @@ std::string ParseRecord(std::string_view record, City& city) {
                           static_cast<float>(xyz[1] / CityCatalog::kPointScale),
                           static_cast<float>(xyz[2] / CityCatalog::kPointScale));
     if (!city.SetPoint(point)) return "point has no direction";
+    // Names are shown on screen: bytes that are not text would draw as garbage.
+    if (!utf8::IsValid(fields[0])) return "name " + Quoted(fields[0]) + " is not UTF-8 text";
+    if (!utf8::IsValid(fields[1])) return "province " + Quoted(fields[1]) + " is not UTF-8 text";
     city.name.assign(fields[0]);
     city.province.assign(fields[1]);
     city.countryIndex = -1;

@@ -13,7 +13,8 @@ namespace gr {
 // population and city class are integers; x, y, z are decimal numbers, the point on the unit sphere times
 // 5000000. The country name is read and dropped (country index -1).
 //
-// A record that does not parse (wrong field count, a number that is not one, a point without direction)
+// A record that does not parse (wrong field count, a number that is not one, a point without direction, a
+// name or province that is not valid UTF-8)
 // is skipped and reported with its index, counted from 0 in the text; the other records are kept. An empty
 // last record (text ending with "|", or blanks after the last one) is not a record.
 struct CityCatalog {

@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "platform/engine/Utf8.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
 
 namespace gr {
 

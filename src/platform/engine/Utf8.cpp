@@ -1,4 +1,4 @@
-#include "platform/ui/Utf8.h"
+#include "platform/engine/Utf8.h"
 
 namespace gr::utf8 {
 
@@ -77,6 +77,15 @@ std::string Encode(std::u32string_view codepoints) {
     out.reserve(codepoints.size());
     for (char32_t c : codepoints) Append(out, c);
     return out;
+}
+
+bool IsValid(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        // A malformed byte decodes as U+FFFD one byte at a time; a real U+FFFD takes three.
+        if (Next(text, i) == kReplacement && i - start != 3) return false;
+    }
+    return true;
 }
 
 std::size_t Length(std::string_view text) {
