@@ -35,6 +35,10 @@ bool DataReferences::ReadPicture(const DefinitionsEnvironment& env, JsonReadCont
         ctx.Fail(pointer, "picture not found: " + env.FileName(out));
         return false;
     }
+    if (env.pictureReadable && !env.pictureReadable(out)) {
+        ctx.Fail(pointer, "picture not readable: " + env.FileName(out) + " (expected a PNG or JPEG image)");
+        return false;
+    }
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace gr {
 
 class DataReferences {
 public:
-    // A path under data/ that exists (through env.pictureExists when set); empty allowed when allowNone.
+    // A path under data/ that exists and reads as a picture (through env.pictureExists and
+    // env.pictureReadable when set); empty allowed when allowNone.
     static bool ReadPicture(const DefinitionsEnvironment& env, JsonReadContext& ctx, const nlohmann::json& v,
                             std::string_view pointer, std::string& out, bool allowNone);
     // A template name that env.templateExists (when set) or `alsoKnown` accepts; empty when allowNone.

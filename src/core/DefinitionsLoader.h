@@ -44,6 +44,8 @@ struct DefinitionsEnvironment {
     std::function<std::optional<std::string>(const std::string& relPath)> readText;
     std::function<bool(std::string_view templateName)> templateExists;
     std::function<bool(const std::string& relPath)> pictureExists;
+    // An existing picture is one the game can show (its header reads as PNG or JPEG); unset: not checked.
+    std::function<bool(const std::string& relPath)> pictureReadable;
     // The file as it is opened, for messages; unset: "data/<relPath>" (files held in memory).
     std::function<std::string(const std::string& relPath)> fileName;
 

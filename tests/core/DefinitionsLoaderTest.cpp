@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -418,6 +420,48 @@ TEST(DefinitionsLoaderResources, MessagesNameTheFilesUnderTheFolderGiven) {
     Resources::SetDataDir("");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), (dir / "nothing.json").string() + ": file not found");
+    std::filesystem::remove_all(dir);
+}
+
+// A picture that is there but could never be shown is refused like a missing one, through either way of
+// reaching the data folder.
+TEST(DefinitionsLoaderResources, PicturesThatAreNotImagesAreRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("gr-defs-pictures-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(kDataDir, dir, std::filesystem::copy_options::recursive);
+    const DefinitionsEnvironment env = DefinitionsEnvironment::ForDataDir(dir);
+    ASSERT_TRUE(DefinitionsLoader::LoadCoreDef(env)) << "the copy loads before any damage";
+
+    const auto write = [&](const char* rel, const std::string& bytes) {
+        std::ofstream(dir / rel, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    std::string noise(2000, '\0');
+    std::mt19937 random(3);
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::string original =
+        DefinitionsEnvironment::ForDataDir(kDataDir).readText("images/categories/countries.png").value();
+    for (const std::string& bytes : {std::string(), noise, original.substr(0, 16)}) {
+        write("images/categories/countries.png", bytes);
+        const CoreDefResult refused = DefinitionsLoader::LoadCoreDef(env);
+        ASSERT_FALSE(refused) << bytes.size() << " bytes";
+        EXPECT_EQ(refused.error(),
+                  (dir / "core.json").string() + ": /categories/1/thumbnail: picture not readable: " +
+                      (dir / "images/categories/countries.png").string() + " (expected a PNG or JPEG image)");
+    }
+    write("images/categories/countries.png", original);
+    EXPECT_TRUE(DefinitionsLoader::LoadCoreDef(env));
+
+    write("images/categories/landmarks.png", "");
+    Resources::SetDataDir(dir.string());
+    const CoreDefResult throughResources =
+        DefinitionsLoader::LoadCoreDef(DefinitionsEnvironment::FromResources());
+    Resources::SetDataDir("");
+    ASSERT_FALSE(throughResources);
+    EXPECT_EQ(throughResources.error(),
+              (dir / "core.json").string() + ": /categories/2/thumbnail: picture not readable: " +
+                  (dir / "images/categories/landmarks.png").string() + " (expected a PNG or JPEG image)");
     std::filesystem::remove_all(dir);
 }
 
