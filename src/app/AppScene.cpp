@@ -22,6 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/publisher/HousePublisher.h"
+#include "platform/publisher/PublisherConfig.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/VibrationManager.h"
 
@@ -53,6 +54,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     if (!ambiances) return fail(ambiances.error());
     ABFeaturesDefResult table = ABFeaturesLoader::Load();
     if (!table) return fail(table.error());
+    PublisherConfigResult publisherConfig = PublisherConfigLoader::Read();
+    if (!publisherConfig.config) return fail(publisherConfig.error);
 
     if (options.cohort && !options.cohort->empty()) {
         const std::vector<std::string> known = table.value()->Cohorts();
@@ -66,7 +69,7 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
 
     // The services first: the match asks the A/B features from its first warm-up on.
     GameObject* services = scene.CreateObject("Services");
-    out->publisher = services->AddComponent<HousePublisher>();
+    out->publisher = services->AddComponent<HousePublisher>(std::move(*publisherConfig.config));
     if (options.cohort) CohortSwitch::Apply(*out->publisher, *options.cohort);
     out->abFeatures = services->AddComponent<ABFeaturesController>();
     out->abFeatures->def = table.value();

@@ -44,8 +44,8 @@ private:
 
     void ReadCoreDef(const json& doc, CoreDef& d) {
         JsonObjectReader r(ctx_, doc, "");
-        r.Float("rotationSpeed", d.rotationSpeed, FloatRange::Above(0));
-        r.Float("xRotationMax", d.xRotationMax, FloatRange::AtLeast(0));
+        r.Float("rotationSpeed", d.rotationSpeed, DefBounds::Speed());
+        r.Float("xRotationMax", d.xRotationMax, DefBounds::Degrees());
         r.Bool("freeControls", d.freeControls);
         r.Bool("lockX", d.lockX);
         r.Bool("lockY", d.lockY);
@@ -56,11 +56,11 @@ private:
                       "expected a number below 90 while compensateLatitudeSpeed is on (the spin speed is "
                       "divided by the cosine of the tilt)");
         }
-        r.Float("autoValidationDelay", d.autoValidationDelay, FloatRange::AtLeast(0));
+        r.Float("autoValidationDelay", d.autoValidationDelay, DefBounds::Seconds());
         r.Bool("validationButton", d.validationButton);
         r.Bool("eliminationArrows", d.eliminationArrows);
         r.Bool("eliminationCircle", d.eliminationCircle);
-        r.Float("maxRespawnDuration", d.maxRespawnDuration, FloatRange::AtLeast(0));
+        r.Float("maxRespawnDuration", d.maxRespawnDuration, DefBounds::Seconds());
         Template(r, "earthPrefab", d.earthPrefab, false);
         r.Coordinates("initialCoord", d.initialCoord);
         Template(r, "targetPrefab", d.targetPrefab, false);
@@ -75,7 +75,7 @@ private:
                 return true;
             });
         }
-        r.Float("powersUpDuration", d.powersUpDuration, FloatRange::AtLeast(0));
+        r.Float("powersUpDuration", d.powersUpDuration, DefBounds::Seconds());
         Template(r, "lootOnDeath", d.lootOnDeath, true);
         if (const json* v = r.Field("player", Need::Required, "an object")) {
             ReadPlayer(*v, r.PointerOf("player"), d.player);
@@ -128,7 +128,7 @@ private:
         }
         if (const json* v = r.Field("currencies", Need::Required, "an object")) {
             JsonObjectReader c(ctx_, *v, r.PointerOf("currencies"));
-            c.Int("currencyMultiplier", d.currencies.currencyMultiplier, IntRange::AtLeast(1));
+            c.Int("currencyMultiplier", d.currencies.currencyMultiplier, IntRange::Between(1, 100));
             c.Finish();
         }
         r.Bool("replaySameLevels", d.replaySameLevels, Need::Optional);
@@ -147,15 +147,15 @@ private:
                 return true;
             });
         }
-        r.Float("minTargetAngleDist", d.minTargetAngleDist, FloatRange::AtLeast(0));
+        r.Float("minTargetAngleDist", d.minTargetAngleDist, DefBounds::Degrees());
         r.Finish();
     }
 
     void ReadPickup(const json& v, const std::string& pointer, PickupDef& p) {
         JsonObjectReader r(ctx_, v, pointer);
         Template(r, "pickupPrefab", p.pickupPrefab, false);
-        r.Int("addPerRound", p.addPerRound, IntRange::AtLeast(0));
-        r.Int("addPerLevel", p.addPerLevel, IntRange::AtLeast(0));
+        r.Int("addPerRound", p.addPerRound, DefBounds::Count());
+        r.Int("addPerLevel", p.addPerLevel, DefBounds::Count());
         r.Float("chanceToSpawnForABTestRVButtonPowerUp", p.chanceToSpawnForABTestRVButtonPowerUp,
                 FloatRange::Between(0, 1), Need::Optional);
         r.Finish();
@@ -181,85 +181,85 @@ private:
         }
         if (const json* b = r.Field("barsDists", Need::Required, "an array")) {
             ReadArray(ctx_, *b, r.PointerOf("barsDists"), false, [&](const json& e, const std::string& ep) {
-                return ReadFloat(ctx_, e, ep, p.barsDists.emplace_back(), FloatRange::Above(0));
+                return ReadFloat(ctx_, e, ep, p.barsDists.emplace_back(), DefBounds::Kilometres());
             });
         }
-        r.Float("vibrationMinDist", p.vibrationMinDist, FloatRange::AtLeast(0));
+        r.Float("vibrationMinDist", p.vibrationMinDist, DefBounds::Kilometres(0, false));
         // The radar's pacing interpolates over (max - min): equal bounds would divide by zero.
-        r.Float("vibrationMaxDist", p.vibrationMaxDist, FloatRange::Above(p.vibrationMinDist));
-        r.Float("vibrationMinDelay", p.vibrationMinDelay, FloatRange::AtLeast(0));
-        r.Float("vibrationMaxDelay", p.vibrationMaxDelay, FloatRange::AtLeast(0));
+        r.Float("vibrationMaxDist", p.vibrationMaxDist, DefBounds::Kilometres(p.vibrationMinDist));
+        r.Float("vibrationMinDelay", p.vibrationMinDelay, DefBounds::Seconds());
+        r.Float("vibrationMaxDelay", p.vibrationMaxDelay, DefBounds::Seconds());
         r.Finish();
     }
 
     void ReadCharacter(const json& v, const std::string& pointer, CharacterDef& c) {
         JsonObjectReader r(ctx_, v, pointer);
         Template(r, "eliminateFx", c.eliminateFx, true);
-        r.Float("eliminateDelay", c.eliminateDelay, FloatRange::AtLeast(0));
+        r.Float("eliminateDelay", c.eliminateDelay, DefBounds::Seconds());
         r.Finish();
     }
 
     void ReadAI(const json& v, const std::string& pointer, AIDef& a) {
         JsonObjectReader r(ctx_, v, pointer);
-        r.Float("moveSpeed", a.moveSpeed, FloatRange::Above(0));
-        r.Float("moveSpeedAfterPlayerValidation", a.moveSpeedAfterPlayerValidation, FloatRange::Above(0));
+        r.Float("moveSpeed", a.moveSpeed, DefBounds::Speed());
+        r.Float("moveSpeedAfterPlayerValidation", a.moveSpeedAfterPlayerValidation, DefBounds::Speed());
         r.Bool("validateWithPlayer", a.validateWithPlayer);
-        r.Float("nearestMaxErrorAngle", a.nearestMaxErrorAngle, FloatRange::AtLeast(0));
-        r.Float("maxErrorAngleInc", a.maxErrorAngleInc, FloatRange::AtLeast(0));
-        r.Float("maxErrorAngle", a.maxErrorAngle, FloatRange::AtLeast(0));
-        r.Float("startMoveDelayMin", a.startMoveDelayMin, FloatRange::AtLeast(0));
-        r.Float("startMoveDelayMax", a.startMoveDelayMax, FloatRange::AtLeast(a.startMoveDelayMin));
-        r.Float("targetValidateDelay", a.targetValidateDelay, FloatRange::AtLeast(0));
-        r.Float("stunDuration", a.stunDuration, FloatRange::AtLeast(0));
-        r.Float("ejectionSpeed", a.ejectionSpeed, FloatRange::AtLeast(0));
-        r.Float("ejectionDeltaAngle", a.ejectionDeltaAngle, FloatRange::AtLeast(0));
-        r.Float("stunDurationFire", a.stunDurationFire, FloatRange::AtLeast(0));
-        r.Float("ejectionSpeedFire", a.ejectionSpeedFire, FloatRange::AtLeast(0));
-        r.Float("ejectionDeltaAngleFire", a.ejectionDeltaAngleFire, FloatRange::AtLeast(0));
-        r.Float("ejectionMultiplierForABTest", a.ejectionMultiplierForABTest, FloatRange::AtLeast(0),
+        r.Float("nearestMaxErrorAngle", a.nearestMaxErrorAngle, DefBounds::Degrees());
+        r.Float("maxErrorAngleInc", a.maxErrorAngleInc, DefBounds::Degrees());
+        r.Float("maxErrorAngle", a.maxErrorAngle, DefBounds::Degrees());
+        r.Float("startMoveDelayMin", a.startMoveDelayMin, DefBounds::Seconds());
+        r.Float("startMoveDelayMax", a.startMoveDelayMax, DefBounds::Seconds(a.startMoveDelayMin));
+        r.Float("targetValidateDelay", a.targetValidateDelay, DefBounds::Seconds());
+        r.Float("stunDuration", a.stunDuration, DefBounds::Seconds());
+        r.Float("ejectionSpeed", a.ejectionSpeed, DefBounds::SpeedOrZero());
+        r.Float("ejectionDeltaAngle", a.ejectionDeltaAngle, DefBounds::Degrees());
+        r.Float("stunDurationFire", a.stunDurationFire, DefBounds::Seconds());
+        r.Float("ejectionSpeedFire", a.ejectionSpeedFire, DefBounds::SpeedOrZero());
+        r.Float("ejectionDeltaAngleFire", a.ejectionDeltaAngleFire, DefBounds::Degrees());
+        r.Float("ejectionMultiplierForABTest", a.ejectionMultiplierForABTest, DefBounds::Factor(),
                 Need::Optional);
         r.Finish();
     }
 
     void ReadPreStart(const json& v, const std::string& pointer, PreStartDef& p) {
         JsonObjectReader r(ctx_, v, pointer);
-        r.Float("showAiDelay", p.showAiDelay, FloatRange::AtLeast(0), Need::Optional);
-        r.Float("prestartDuration", p.prestartDuration, FloatRange::AtLeast(0), Need::Optional);
+        r.Float("showAiDelay", p.showAiDelay, DefBounds::Seconds(), Need::Optional);
+        r.Float("prestartDuration", p.prestartDuration, DefBounds::Seconds(), Need::Optional);
         r.Finish();
     }
 
     void ReadEndRound(const json& v, const std::string& pointer, EndRoundDef& e) {
         JsonObjectReader r(ctx_, v, pointer);
-        r.Float("showTargetDuration", e.showTargetDuration, FloatRange::AtLeast(0), Need::Optional);
-        r.Float("sectionEndingDuration", e.sectionEndingDuration, FloatRange::AtLeast(0), Need::Optional);
-        r.Float("sectionTransitionDuration", e.sectionTransitionDuration, FloatRange::AtLeast(0));
+        r.Float("showTargetDuration", e.showTargetDuration, DefBounds::Seconds(), Need::Optional);
+        r.Float("sectionEndingDuration", e.sectionEndingDuration, DefBounds::Seconds(), Need::Optional);
+        r.Float("sectionTransitionDuration", e.sectionTransitionDuration, DefBounds::Seconds());
         // Zero speeds or growth would leave the round's end waiting forever.
-        r.Float("arrowsToTargetSpeed", e.arrowsToTargetSpeed, FloatRange::Above(0));
-        r.Float("circleAccel", e.circleAccel, FloatRange::Above(0));
+        r.Float("arrowsToTargetSpeed", e.arrowsToTargetSpeed, DefBounds::Speed());
+        r.Float("circleAccel", e.circleAccel, DefBounds::Acceleration());
         r.Float("circleDecel", e.circleDecel, FloatRange{0, 1, true, false}, Need::Optional);
-        r.Float("scorePlayerPauseDuration", e.scorePlayerPauseDuration, FloatRange::AtLeast(0));
-        r.Float("scorePauseDuration", e.scorePauseDuration, FloatRange::AtLeast(0));
+        r.Float("scorePlayerPauseDuration", e.scorePlayerPauseDuration, DefBounds::Seconds());
+        r.Float("scorePauseDuration", e.scorePauseDuration, DefBounds::Seconds());
         r.Finish();
     }
 
     void ReadFinalBattle(const json& v, const std::string& pointer, FinalBattleDef& f) {
         JsonObjectReader r(ctx_, v, pointer);
-        r.Float("armiesDx", f.armiesDx, FloatRange::AtLeast(0), Need::Optional);
+        r.Float("armiesDx", f.armiesDx, DefBounds::Degrees(), Need::Optional);
         // Durations that divide (walk speed from duration, kill rate K / duration) must not be 0.
-        r.Float("placeArmyDuration", f.placeArmyDuration, FloatRange::Above(0));
-        r.Float("startBattleDelay", f.startBattleDelay, FloatRange::AtLeast(0));
-        r.Float("timeBeforeFirstKillAfterCharge", f.timeBeforeFirstKillAfterCharge, FloatRange::AtLeast(0),
+        r.Float("placeArmyDuration", f.placeArmyDuration, DefBounds::SecondsAbove0());
+        r.Float("startBattleDelay", f.startBattleDelay, DefBounds::Seconds());
+        r.Float("timeBeforeFirstKillAfterCharge", f.timeBeforeFirstKillAfterCharge, DefBounds::Seconds(),
                 Need::Optional);
-        r.Float("endBattleDuration", f.endBattleDuration, FloatRange::Above(0), Need::Optional);
+        r.Float("endBattleDuration", f.endBattleDuration, DefBounds::SecondsAbove0(), Need::Optional);
         r.Float("endBattleDurationAbTestEndGameTap", f.endBattleDurationAbTestEndGameTap,
-                FloatRange::Above(0), Need::Optional);
-        r.Float("moveSoldierSpeed", f.moveSoldierSpeed, FloatRange::Above(0));
-        r.Float("moveSoldierDx", f.moveSoldierDx, FloatRange::AtLeast(0));
-        r.Float("moveFinalSoldierSpeed", f.moveFinalSoldierSpeed, FloatRange::Above(0));
-        r.Float("moveBackFinalSoldierDelay", f.moveBackFinalSoldierDelay, FloatRange::AtLeast(0));
-        r.Float("soldierAttackDelay", f.soldierAttackDelay, FloatRange::AtLeast(0));
-        r.Float("soldierAttackDuration", f.soldierAttackDuration, FloatRange::AtLeast(0));
-        r.Float("battleWidth", f.battleWidth, FloatRange::AtLeast(0));
+                DefBounds::SecondsAbove0(), Need::Optional);
+        r.Float("moveSoldierSpeed", f.moveSoldierSpeed, DefBounds::Speed());
+        r.Float("moveSoldierDx", f.moveSoldierDx, DefBounds::Degrees());
+        r.Float("moveFinalSoldierSpeed", f.moveFinalSoldierSpeed, DefBounds::Speed());
+        r.Float("moveBackFinalSoldierDelay", f.moveBackFinalSoldierDelay, DefBounds::Seconds());
+        r.Float("soldierAttackDelay", f.soldierAttackDelay, DefBounds::Seconds());
+        r.Float("soldierAttackDuration", f.soldierAttackDuration, DefBounds::Seconds());
+        r.Float("battleWidth", f.battleWidth, DefBounds::Degrees());
         r.Finish();
     }
 
@@ -292,10 +292,10 @@ private:
 
     void ReadUnlockProps(const json& v, const std::string& pointer, UnlockPropDef& u) {
         JsonObjectReader r(ctx_, v, pointer);
-        r.Float("showPropSpeed", u.showPropSpeed, FloatRange::Above(0));
-        r.Float("showPropDelay", u.showPropDelay, FloatRange::AtLeast(0));
-        r.Float("showPropComeBackDelay", u.showPropComeBackDelay, FloatRange::AtLeast(0));
-        r.Float("showBackPlayerDuration", u.showBackPlayerDuration, FloatRange::AtLeast(0));
+        r.Float("showPropSpeed", u.showPropSpeed, DefBounds::Speed());
+        r.Float("showPropDelay", u.showPropDelay, DefBounds::Seconds());
+        r.Float("showPropComeBackDelay", u.showPropComeBackDelay, DefBounds::Seconds());
+        r.Float("showBackPlayerDuration", u.showBackPlayerDuration, DefBounds::Seconds());
         Template(r, "showPropFx", u.showPropFx, true);
         r.Finish();
     }
@@ -303,9 +303,9 @@ private:
     void ReadDistanceStep(const json& v, const std::string& pointer, DistanceStep& s, float previousMax,
                           bool hasPrevious) {
         JsonObjectReader r(ctx_, v, pointer);
-        if (const json* m = r.Field("maxDistance", Need::Required, "a number greater than 0")) {
+        if (const json* m = r.Field("maxDistance", Need::Required, DefBounds::Kilometres().Describe())) {
             // Bands are looked up in order: each must end beyond the previous one.
-            const FloatRange range = FloatRange::Above(hasPrevious ? previousMax : 0.0);
+            const FloatRange range = DefBounds::Kilometres(hasPrevious ? previousMax : 0.0);
             if (ReadFloat(ctx_, *m, r.PointerOf("maxDistance"), s.maxDistance) &&
                 !range.Contains(s.maxDistance)) {
                 ctx_.Fail(r.PointerOf("maxDistance"),
@@ -319,7 +319,7 @@ private:
         r.String("messageLoc", s.messageLoc);
         r.Color("messageColor", s.messageColor);
         Template(r, "characFx", s.characFx, true);
-        r.Int("score", s.score);
+        r.Int("score", s.score, DefBounds::Count());
         r.String("trackingId", s.trackingId);
         r.Finish();
     }

@@ -60,6 +60,34 @@ struct DefinitionsEnvironment {
 
 using CoreDefResult = DefResult<std::shared_ptr<const CoreDef>>;
 
+// The ranges of the authored values that time, move, place or size things. Past them a match would wait
+// for many minutes, a marker would cross the globe (180 degrees) within one frame at 60 frames per second,
+// or a count would build objects without end; the shipped values sit far inside.
+struct DefBounds {
+    static constexpr double kSeconds = 600;  // ten minutes: no step of the game waits longer
+    static constexpr double kDegreesPerSecond = 180.0 * 60.0;
+    static constexpr double kDegreesPerSecondSquared = kDegreesPerSecond * 60.0;  // that speed in one frame
+    static constexpr double kDegrees = 180;       // no two places are farther apart
+    static constexpr double kKilometres = 40075;  // once round the Earth
+    static constexpr double kScale = 100;
+    static constexpr int64_t kCount = 1000;  // objects or points per step
+
+    static FloatRange Seconds(double min = 0) { return FloatRange{min, kSeconds}.In("seconds"); }
+    static FloatRange SecondsAbove0() { return FloatRange{0, kSeconds, true}.In("seconds"); }
+    static FloatRange Speed() { return FloatRange{0, kDegreesPerSecond, true}.In("degrees per second"); }
+    static FloatRange SpeedOrZero() { return FloatRange{0, kDegreesPerSecond}.In("degrees per second"); }
+    static FloatRange Acceleration() {
+        return FloatRange{0, kDegreesPerSecondSquared, true}.In("degrees per second squared");
+    }
+    static FloatRange Degrees() { return FloatRange{0, kDegrees}.In("degrees"); }
+    static FloatRange Kilometres(double min = 0, bool minExclusive = true) {
+        return FloatRange{min, kKilometres, minExclusive}.In("kilometres");
+    }
+    static FloatRange Scale() { return FloatRange{0, kScale, true}; }
+    static FloatRange Factor() { return FloatRange{0, kScale}; }
+    static IntRange Count() { return IntRange{0, kCount}; }
+};
+
 class DefinitionsLoader {
 public:
     static constexpr std::string_view CoreFile = "core.json";

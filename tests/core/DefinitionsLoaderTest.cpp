@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/core.json: /levels/0/levelCount: expected an integer of at least 0"},
         BadCase{"StringForBool", Set("/lockX", "no"), "data/core.json: /lockX: expected true or false"},
         BadCase{"MissingRequired", Erase("/ai/moveSpeed"),
-                "data/core.json: /ai/moveSpeed: missing, expected a number greater than 0"},
+                "data/core.json: /ai/moveSpeed: missing, expected a number of degrees per second greater than 0 "
+                "and of at most 10800"},
         BadCase{"UnknownField", Set("/endRound/circleAcel", 3),
                 "data/core.json: /endRound/circleAcel: unknown field"},
         BadCase{"UnknownCategoryInPool", Set("/levels/1/randomCategoryPool/1/element", "citys"),
@@ -191,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/core.json: /levelsAlt1: expected a non-empty array"},
         BadCase{
             "BandsNotIncreasing", Set("/distancesSteps/2/maxDistance", 250),
-            "data/core.json: /distancesSteps/2/maxDistance: expected a number greater than 300 (bands are "
-            "ordered by increasing maxDistance)"},
+            "data/core.json: /distancesSteps/2/maxDistance: expected a number of kilometres greater than 300 "
+            "and of at most 40075 (bands are ordered by increasing maxDistance)"},
         BadCase{
             "BandsEqual", Set("/distancesSteps/1/maxDistance", 100),
-            "data/core.json: /distancesSteps/1/maxDistance: expected a number greater than 100 (bands are "
-            "ordered by increasing maxDistance)"},
+            "data/core.json: /distancesSteps/1/maxDistance: expected a number of kilometres greater than 100 "
+            "and of at most 40075 (bands are ordered by increasing maxDistance)"},
         BadCase{
             "MissingPicture", Set("/categories/1/thumbnail", "images/categories/rivers.png"),
             "data/core.json: /categories/1/thumbnail: picture not found: data/images/categories/rivers.png"},
@@ -252,12 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeWeight", Set("/levels/2/randomDiffPool/0/weight", -1),
                 "data/core.json: /levels/2/randomDiffPool/0/weight: expected an integer from 0 to 1000000"},
         BadCase{"ZeroBattleDuration", Set("/finalBattleDef/endBattleDuration", 0),
-                "data/core.json: /finalBattleDef/endBattleDuration: expected a number greater than 0"},
+                "data/core.json: /finalBattleDef/endBattleDuration: expected a number of seconds greater than 0 "
+                "and of at most 600"},
         BadCase{
             "CircleThatStops", Set("/endRoundFaster/circleDecel", 0),
             "data/core.json: /endRoundFaster/circleDecel: expected a number greater than 0 and of at most 1"},
         BadCase{"RadarRangeEmpty", Set("/player/vibrationMaxDist", 100),
-                "data/core.json: /player/vibrationMaxDist: expected a number greater than 100"},
+                "data/core.json: /player/vibrationMaxDist: expected a number of kilometres greater than 100 and "
+                "of at most 40075"},
         BadCase{"UnknownSex", Set("/names/names/3/sex", "male"),
                 "data/core.json: /names/names/3/sex: expected \"Male\", \"Female\" or \"Neutral\""},
         BadCase{"NoNames", Set("/names/names", json::array()),
@@ -266,9 +269,68 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/core.json: /opponents: expected a non-empty array"},
         BadCase{"HugeNumberForFloat",
                 [](Files& f) { f.Edit("core.json", [](json& doc) { doc["rotationSpeed"] = 1e300; }); },
-                "data/core.json: /rotationSpeed: expected a number greater than 0"},
+                "data/core.json: /rotationSpeed: expected a number of degrees per second greater than 0 and of "
+                "at most 10800"},
         BadCase{"IntegerOverflow", Set("/maxOpponents", 4294967296LL),
-                "data/core.json: /maxOpponents: expected an integer from 1 to 2147483647"}),
+                "data/core.json: /maxOpponents: expected an integer from 1 to 2147483647"},
+        // Values that would stall a match or make it unplayable: a wait of many minutes, a marker that
+        // crosses the globe within one frame, counts that build objects without end.
+        BadCase{"EndOfRoundThatNeverEnds", Set("/endRound/sectionEndingDuration", 1e38),
+                "data/core.json: /endRound/sectionEndingDuration: expected a number of seconds from 0 to 600"},
+        BadCase{"PauseJustPastTenMinutes", Set("/endRoundFaster/scorePauseDuration", 600.5),
+                "data/core.json: /endRoundFaster/scorePauseDuration: expected a number of seconds from 0 to "
+                "600"},
+        BadCase{"AiDelayPastTenMinutes", Set("/ai/startMoveDelayMax", 3600),
+                "data/core.json: /ai/startMoveDelayMax: expected a number of seconds from 0.3 to 600"},
+        BadCase{"PowerUpForAnHour", Set("/powersUpDuration", 3600),
+                "data/core.json: /powersUpDuration: expected a number of seconds from 0 to 600"},
+        BadCase{"GlobeSpinPastAFrame", Set("/rotationSpeed", 1e38),
+                "data/core.json: /rotationSpeed: expected a number of degrees per second greater than 0 and of "
+                "at most 10800"},
+        BadCase{"AiSpeedPastAFrame", Set("/ai/moveSpeedAfterPlayerValidation", 10801),
+                "data/core.json: /ai/moveSpeedAfterPlayerValidation: expected a number of degrees per second "
+                "greater than 0 and of at most 10800"},
+        BadCase{"EjectionPastAFrame", Set("/ai/ejectionSpeedFire", 1e9),
+                "data/core.json: /ai/ejectionSpeedFire: expected a number of degrees per second from 0 to "
+                "10800"},
+        BadCase{"ArrowsPastAFrame", Set("/endRound/arrowsToTargetSpeed", 1e20),
+                "data/core.json: /endRound/arrowsToTargetSpeed: expected a number of degrees per second greater "
+                "than 0 and of at most 10800"},
+        BadCase{"CircleAccelerationPastAFrame", Set("/endRound/circleAccel", 1e7),
+                "data/core.json: /endRound/circleAccel: expected a number of degrees per second squared greater "
+                "than 0 and of at most 648000"},
+        BadCase{"SoldiersPastAFrame", Set("/finalBattleDef/moveFinalSoldierSpeed", 5e4),
+                "data/core.json: /finalBattleDef/moveFinalSoldierSpeed: expected a number of degrees per second "
+                "greater than 0 and of at most 10800"},
+        BadCase{"ErrorAngleBeyondTheAntipode", Set("/ai/maxErrorAngle", 200),
+                "data/core.json: /ai/maxErrorAngle: expected a number of degrees from 0 to 180"},
+        BadCase{"BattleWiderThanTheGlobe", Set("/finalBattleDef/battleWidth", 1e30),
+                "data/core.json: /finalBattleDef/battleWidth: expected a number of degrees from 0 to 180"},
+        BadCase{"BandBeyondTheEarth", Set("/distancesSteps/5/maxDistance", 1e6),
+                "data/core.json: /distancesSteps/5/maxDistance: expected a number of kilometres greater than "
+                "3000 and of at most 40075 (bands are ordered by increasing maxDistance)"},
+        BadCase{"RadarBarBeyondTheEarth", Set("/player/barsDists/0", 50000),
+                "data/core.json: /player/barsDists/0: expected a number of kilometres greater than 0 and of at "
+                "most 40075"},
+        BadCase{"BandScoreWithoutEnd", Set("/distancesSteps/0/score", 2000000000),
+                "data/core.json: /distancesSteps/0/score: expected an integer from 0 to 1000"},
+        BadCase{"NegativeBandScore", Set("/distancesSteps/5/score", -1),
+                "data/core.json: /distancesSteps/5/score: expected an integer from 0 to 1000"},
+        BadCase{"PickupsWithoutEnd", Set("/pickups/0/addPerLevel", 100000000),
+                "data/core.json: /pickups/0/addPerLevel: expected an integer from 0 to 1000"},
+        BadCase{"EjectionScaleAbove100", Set("/ai/ejectionMultiplierForABTest", 1000),
+                "data/core.json: /ai/ejectionMultiplierForABTest: expected a number from 0 to 100"},
+        BadCase{"CurrencyMultiplierAbove100", Set("/currencies/currencyMultiplier", 1000),
+                "data/core.json: /currencies/currencyMultiplier: expected an integer from 1 to 100"},
+        BadCase{"NumberBeyondADouble",
+                [](Files& f) { f.text["core.json"] = "{\n  \"rotationSpeed\": 1e309\n}"; },
+                "data/core.json: expected JSON: number too large at line 2, column 20"},
+        BadCase{"TextAfterANulByte",
+                [](Files& f) {
+                    const std::string shipped = f.text["core.json"];
+                    f.text["core.json"] = std::string("{}\n") + '\0' + shipped;
+                },
+                "data/core.json: expected JSON: NUL byte at line 2, column 1"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(DefinitionsLoaderGood, OmittedFieldsTakeTheirDefaults) {
@@ -318,6 +380,31 @@ TEST(DefinitionsLoaderGood, OmittedFieldsTakeTheirDefaults) {
     EXPECT_EQ(def.categories[0].thumbnail, "");
     EXPECT_EQ(def.targetsList[0]->displayName, "");
     EXPECT_TRUE(def.targetsList[0]->images.empty());
+}
+
+// The bounds refuse only what would stall or break a match: tuning at their very edge still loads.
+TEST(DefinitionsLoaderGood, ValuesAtTheEdgeOfTheirRangeLoad) {
+    Files files = Files::Shipped();
+    files.Edit("core.json", [](json& doc) {
+        doc["endRound"]["sectionEndingDuration"] = 600;
+        doc["prestartDef"]["prestartDuration"] = 0;
+        doc["ai"]["startMoveDelayMax"] = 600;
+        doc["rotationSpeed"] = 10800;
+        doc["ai"]["moveSpeed"] = 0.01;
+        doc["ai"]["ejectionSpeed"] = 0;
+        doc["endRound"]["circleAccel"] = 648000;
+        doc["ai"]["maxErrorAngle"] = 180;
+        doc["distancesSteps"][5]["maxDistance"] = 40075;
+        doc["distancesSteps"][0]["score"] = 1000;
+        doc["pickups"][0]["addPerRound"] = 1000;
+        doc["ai"]["ejectionMultiplierForABTest"] = 100;
+        doc["currencies"]["currencyMultiplier"] = 100;
+    });
+    const CoreDefResult result = files.Load();
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result.value()->endRound.sectionEndingDuration, 600.0f);
+    EXPECT_EQ(result.value()->rotationSpeed, 10800.0f);
+    EXPECT_EQ(result.value()->distancesSteps.back().maxDistance, 40075.0f);
 }
 
 TEST(DefinitionsLoaderGood, ValueFormsAndInlineTargets) {
@@ -470,8 +557,10 @@ TEST(DefinitionsLoaderExit, PrintsTheMessageAndExitsWithStatus2) {
     env.readText = [](const std::string&) -> std::optional<std::string> {
         return "{\"rotationSpeed\": true}";
     };
-    EXPECT_EXIT(LoadCoreDefOrExit(env), testing::ExitedWithCode(2),
-                "data/core.json: /rotationSpeed: expected a number greater than 0\n");
+    EXPECT_EXIT(
+        LoadCoreDefOrExit(env), testing::ExitedWithCode(2),
+        "data/core.json: /rotationSpeed: expected a number of degrees per second greater than 0 and of "
+        "at most 10800\n");
 }
 
 }  // namespace

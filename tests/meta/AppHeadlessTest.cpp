@@ -23,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 
 namespace gr {
 namespace {
@@ -404,6 +405,51 @@ TEST(HeadlessRunFailures, ASaveFolderThatCannotKeepTheProgressWarnsAtStartAndExi
     EXPECT_FALSE(std::filesystem::exists(scratch / "save" / "SavedData.json.probe"));
     ::chmod((scratch / "readonly").c_str(), 0755);
     std::filesystem::remove_all(scratch);
+}
+
+// Values that used to stall every match until the run's guard are refused before the first one, with the
+// file, the place and the range, and the run's exit status 2 (as for any bad definition).
+TEST_F(AppHeadlessTest, AValueThatWouldStallEveryMatchStopsTheRunBeforeItStarts) {
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() /
+        ("gr-app-stalling-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    struct Case {
+        const char* file;
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"core.json", "/endRound/sectionEndingDuration", "expected a number of seconds from 0 to 600"},
+        {"core.json", "/rotationSpeed",
+         "expected a number of degrees per second greater than 0 and of at most 10800"},
+        {"publisher.json", "/interstitial/duration", "expected a number of seconds from 0 to 600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        fs::remove_all(data);
+        fs::copy("data", data, fs::copy_options::recursive);
+        json doc = json::parse(ReadFile(data / c.file));
+        doc[json::json_pointer(c.pointer)] = 1e38;
+        std::ofstream(data / c.file, std::ios::trunc) << doc.dump(2);
+
+        HeadlessOptions options;
+        options.application = true;
+        options.saveDir = saveDir.string();
+        options.dataDir = data.string();
+        options.maxSeconds = 120.0f;
+        std::string error;
+        {
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            EXPECT_FALSE(runner.Setup(&error));
+        }
+        EXPECT_EQ(error, (data / c.file).string() + ": " + c.pointer + ": " + c.expected);
+        std::ostringstream out;
+        EXPECT_EQ(RunHeadlessMatches(options, out), 2);
+        Resources::SetDataDir("");
+    }
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ TEST(MetaDataTest, MistakesInTheMetaFileAreReportedByPlace) {
          "data/meta.json: /props/propCostIncrement: unknown field"},
         {"no mesh", [](json& d) { d["playerSkins"][4]["mesh"] = ""; },
          "data/meta.json: /playerSkins/4/mesh: expected a non-empty string"},
+        {"giant prop", [](json& d) { d["planetProps"][2]["scale"] = 1000; },
+         "data/meta.json: /planetProps/2/scale: expected a number greater than 0 and of at most 100"},
         {"slow steps", [](json& d) { d["gachaDef"]["stepIncDuration"] = -0.1; },
          "data/meta.json: /gachaDef/stepIncDuration: expected a number from 0 to 60"},
         {"prop at sea",

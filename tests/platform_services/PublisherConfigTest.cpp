@@ -45,7 +45,12 @@ TEST(PublisherConfigTest, RefusesWhatItCannotUse) {
         {R"({"runningTests": "A"})", "publisher.json: /runningTests: expected an array of strings"},
         {R"({"runningTests": ["A", ""]})", "publisher.json: /runningTests/1: expected a non-empty string"},
         {R"({"rewardedVideo": {"duration": -1}})",
-         "publisher.json: /rewardedVideo/duration: expected a number of at least 0"},
+         "publisher.json: /rewardedVideo/duration: expected a number of seconds from 0 to 600"},
+        // A video is waited for: one that never ends would hold every match.
+        {R"({"interstitial": {"duration": 1e38}})",
+         "publisher.json: /interstitial/duration: expected a number of seconds from 0 to 600"},
+        {R"({"rewardedVideo": {"duration": 600.5}})",
+         "publisher.json: /rewardedVideo/duration: expected a number of seconds from 0 to 600"},
         {R"({"interstitial": {"available": 1}})",
          "publisher.json: /interstitial/available: expected true or false"},
         {R"({"interstitial": {"lenght": 1}})", "publisher.json: /interstitial/lenght: unknown key"},

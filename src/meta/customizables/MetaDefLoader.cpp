@@ -121,7 +121,7 @@ private:
         r.String("id", p.id, Need::Required, false);
         r.Coordinates("coordinates", p.coordinates);
         r.String("mesh", p.mesh, Need::Required, false);
-        r.Float("scale", p.scale, FloatRange::Above(0), Need::Optional);
+        r.Float("scale", p.scale, DefBounds::Scale(), Need::Optional);
         r.Finish();
     }
 

@@ -78,10 +78,11 @@ bool FloatRange::Contains(double v) const {
 std::string FloatRange::Describe() const {
     const bool hasMin = std::isfinite(min);
     const bool hasMax = std::isfinite(max);
+    const std::string number = unit.empty() ? "a number" : "a number of " + std::string(unit);
     if (hasMin && hasMax && !minExclusive && !maxExclusive) {
-        return "a number from " + FormatNumber(min) + " to " + FormatNumber(max);
+        return number + " from " + FormatNumber(min) + " to " + FormatNumber(max);
     }
-    std::string s = "a number";
+    std::string s = number;
     if (hasMin) s += (minExclusive ? " greater than " : " of at least ") + FormatNumber(min);
     if (hasMin && hasMax) s += " and";
     if (hasMax) s += (maxExclusive ? " below " : " of at most ") + FormatNumber(max);

@@ -62,6 +62,11 @@ struct FloatRange {
     double max = std::numeric_limits<double>::infinity();
     bool minExclusive = false;
     bool maxExclusive = false;
+    std::string_view unit;  // named in the description when set: "a number of seconds from 0 to 600"
+
+    constexpr FloatRange() = default;
+    constexpr FloatRange(double min, double max, bool minExclusive = false, bool maxExclusive = false)
+        : min(min), max(max), minExclusive(minExclusive), maxExclusive(maxExclusive) {}
 
     static FloatRange Any() { return {}; }
     static FloatRange AtLeast(double v) { return {v, std::numeric_limits<double>::infinity(), false, false}; }
@@ -70,6 +75,11 @@ struct FloatRange {
     static FloatRange Between(double lo, double hi) { return {lo, hi, false, false}; }
     bool Contains(double v) const;
     std::string Describe() const;  // "a number greater than 0"
+    FloatRange In(std::string_view u) const {
+        FloatRange r = *this;
+        r.unit = u;
+        return r;
+    }
 };
 
 struct IntRange {

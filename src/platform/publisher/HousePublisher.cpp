@@ -32,6 +32,7 @@ const char* AdOutcomeName(AdOutcome outcome) {
 }
 
 HousePublisher::HousePublisher() = default;
+HousePublisher::HousePublisher(PublisherConfig config) : given(std::move(config)) {}
 HousePublisher::~HousePublisher() = default;
 
 double HousePublisher::Now() const {
@@ -44,7 +45,8 @@ double HousePublisher::SessionTime() const {
 
 void HousePublisher::Awake() {
     sessionStart = Now();
-    if (!configured) Configure(PublisherConfigLoader::Load());
+    if (!configured) Configure(given ? std::move(*given) : PublisherConfigLoader::Load());
+    given.reset();
 }
 
 void HousePublisher::Configure(PublisherConfig newConfig) {

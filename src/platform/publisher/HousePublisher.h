@@ -34,6 +34,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,8 @@ public:
     static constexpr std::size_t kKeptNotices = 256;
 
     HousePublisher();
+    // With a configuration already read (the app refuses to start on a damaged publisher.json).
+    explicit HousePublisher(PublisherConfig given);
     ~HousePublisher() override;
 
     // Replaces the configuration (tests; the app may load its own). Reads the stored cohort again.
@@ -173,6 +176,7 @@ private:
     double Now() const;
 
     PublisherConfig config;
+    std::optional<PublisherConfig> given;  // applied at Awake instead of reading the file
     bool configured = false;
     std::string cohort;
     std::vector<std::string> runningTests;

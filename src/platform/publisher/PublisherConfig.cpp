@@ -21,7 +21,8 @@ void ReadVideo(JsonObjectReader& parent, const char* key, HouseVideoConfig& out)
     JsonObjectReader r(parent.context(), *v, parent.PointerOf(key));
     if (!r.OnlyKeys({"available", "duration"})) return;
     r.Bool("available", out.available, Need::Optional);
-    r.Float("duration", out.duration, FloatRange::AtLeast(0), Need::Optional);
+    // A video is waited for in real time: a longer one would hold the game for good.
+    r.Float("duration", out.duration, FloatRange::Between(0, 600).In("seconds"), Need::Optional);
 }
 
 }  // namespace
@@ -46,19 +47,20 @@ PublisherConfigResult PublisherConfigLoader::Parse(std::string_view json, std::s
     return result;
 }
 
+PublisherConfigResult PublisherConfigLoader::Read() {
+    PublisherConfigResult result;
+    const std::optional<std::string> text = Resources::ReadText(kFile, &result.error);
+    if (!text) return result;
+    return Parse(*text, Resources::FullPath(kFile));
+}
+
 PublisherConfig PublisherConfigLoader::Load() {
-    std::string readError;
-    const std::optional<std::string> text = Resources::ReadText(kFile, &readError);
-    if (!text) {
-        Log::Error("Publisher configuration not loaded, defaults used: {0}", readError);
+    PublisherConfigResult read = Read();
+    if (!read.config) {
+        Log::Error("Publisher configuration not loaded, defaults used: {0}", read.error);
         return {};
     }
-    PublisherConfigResult parsed = Parse(*text, Resources::FullPath(kFile));
-    if (!parsed.config) {
-        Log::Error("Publisher configuration not loaded, defaults used: {0}", parsed.error);
-        return {};
-    }
-    return std::move(*parsed.config);
+    return std::move(*read.config);
 }
 
 }  // namespace gr

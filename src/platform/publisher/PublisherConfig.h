@@ -48,6 +48,8 @@ public:
     static constexpr const char* kFile = "publisher.json";
 
     static PublisherConfigResult Parse(std::string_view json, std::string_view fileName = kFile);
+    // The shipped file, or why it cannot be used.
+    static PublisherConfigResult Read();
     // The shipped file; the defaults (the reason logged as an error) when it is missing or damaged.
     static PublisherConfig Load();
 };
