@@ -78,6 +78,14 @@ TEST_F(TempFolder, PreferencesFollowTheFolderAndSurviveADamagedFile) {
     LogCapture capture;
     EXPECT_EQ(Preferences::GetInt("a", 5), 5);
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    // Text after a NUL byte was taken for the end of the file: now the file is damaged, and says where.
+    Write(dir / "other" / "prefs.json", std::string("{\"a\": 3}\0{\"a\": 4}", 18));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("a", 5), 5);
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(capture.Texts(LogLevel::Warning).back(),
+              "Preferences: " + (dir / "other" / "prefs.json").string() +
+                  ": expected JSON: NUL byte at line 1, column 9; starting empty");
     Preferences::SetInt("b", 2);
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("b"), 2);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 
@@ -36,12 +37,16 @@ json& Values() {
         Log::Warning("Preferences: {0}; starting empty", error);
         return store.values;
     }
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("Preferences: {0} is damaged; starting empty", Preferences::kFileName);
+    // The one reader of JSON files: it also refuses what the parser would take silently (text after a NUL
+    // byte) and says where the damage is.
+    JsonReadContext ctx(PersistentFolder::FullPath(Preferences::kFileName));
+    std::optional<json> parsed = ParseJsonText(ctx, *text);
+    if (parsed && !parsed->is_object()) ctx.Fail("", "expected an object");
+    if (ctx.failed()) {
+        Log::Warning("Preferences: {0}; starting empty", ctx.error());
         return store.values;
     }
-    store.values = std::move(parsed);
+    store.values = std::move(*parsed);
     return store.values;
 }
 
