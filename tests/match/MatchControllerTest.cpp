@@ -16,6 +16,7 @@
 #include "actors/globe/Flag.h"
 #include "actors/pickups/Pickup.h"
 #include "core/CoreTemplates.h"
+#include "match/AutoValidation.h"
 #include "match/CoreControllerTestKit.h"
 #include "match/MatchTestKit.h"
 #include "platform/engine/GameObject.h"
@@ -409,6 +410,48 @@ TEST_F(MatchController, TheRoundWaitsForEveryValidationAndAKnockWithdrawsOne) {
     EXPECT_TRUE(Ai(1)->PositionValidated);
     Frame();
     EXPECT_TRUE(c->IsState(c->GS_ROUND_ENDING));
+}
+
+// The HUD's automatic validation acts only on a full gauge, in a round being played, in a game that has one,
+// and once per round.
+TEST_F(MatchController, AFullAutoValidationGaugeValidatesThePlayerOnceInARoundBeingPlayed) {
+    def->maxOpponents = 2;
+    def->autoValidationDelay = 2.0f;
+    PlayTargets(*def, EquatorTargets(3));
+    Build();
+    c->Warmup(0);
+    Opponent* player = c->PlayerOpponent.Get();
+    int validations = 0;
+    Subscription sub = c->onPlayerValidatePosition.Subscribe([&] { ++validations; });
+    player->AutoValidationRatio = 1.0f;
+    EXPECT_FALSE(AutoValidate(*c)) << "warm-up";
+    c->PreStart();
+    ASSERT_TRUE(RunUntilState(c->GS_STARTED, 10.0f));
+
+    player->AutoValidationRatio = 0.99f;
+    EXPECT_FALSE(AutoValidate(*c)) << "gauge not full";
+    def->autoValidationDelay = 0.0f;
+    player->AutoValidationRatio = 1.0f;
+    EXPECT_FALSE(AutoValidate(*c)) << "a game without auto-validation";
+    EXPECT_EQ(validations, 0);
+    EXPECT_FALSE(player->PositionValidated);
+
+    def->autoValidationDelay = 2.0f;
+    player->AutoValidationRatio = 1.0f;
+    EXPECT_TRUE(AutoValidate(*c));
+    EXPECT_TRUE(player->PositionValidated);
+    player->AutoValidationRatio = 1.5f;
+    EXPECT_FALSE(AutoValidate(*c)) << "already validated";
+    EXPECT_EQ(validations, 1);
+
+    // The round ends: a full gauge while the round resolves validates nobody.
+    for (size_t i = 0; i < c->Ais.size(); ++i) c->Ais[i]->OnConfirmTarget.Invoke();
+    Frame();
+    ASSERT_TRUE(c->IsState(c->GS_ROUND_ENDING));
+    player->PositionValidated = false;
+    player->AutoValidationRatio = 1.0f;
+    EXPECT_FALSE(AutoValidate(*c)) << "round ending";
+    EXPECT_EQ(validations, 1);
 }
 
 TEST_F(MatchController, ARivalWhoseGuessIsUnderTheValidatedPlayerStillConfirms) {

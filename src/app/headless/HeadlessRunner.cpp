@@ -18,6 +18,7 @@
 #include "app/headless/HeadlessBot.h"
 #include "app/headless/OutputFile.h"
 #include "core/DefinitionsLoader.h"
+#include "match/AutoValidation.h"
 #include "match/CoreController.h"
 #include "match/MatchScene.h"
 #include "match/MatchTemplates.h"
@@ -211,24 +212,13 @@ void HeadlessRunner::Tick() {
     scene->Tick(kFrameSeconds);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    AutoValidate();
+    // The HUD looks at the auto-validation gauge once a frame.
+    if (AutoValidate(*match->controller)) ++summary.autoValidations;
     if (options.autoplay) bot->AfterFrame();
     tickMsTotal += ms;
     summary.worstFrameMs = std::max(summary.worstFrameMs, ms);
     ++summary.frames;
     summary.meanFrameMs = tickMsTotal / static_cast<double>(summary.frames);
-}
-
-void HeadlessRunner::AutoValidate() {
-    CoreController& controller = *match->controller;
-    if (!controller.def || controller.def->autoValidationDelay <= 0.0f) return;
-    // Only in a round being played, and once: ValidatePlayerPos measures and pins whoever it is given, so a
-    // gauge that filled again after the validation would validate the player twice.
-    if (!controller.IsState(controller.GS_STARTED) || !controller.PlayerInMatch()) return;
-    Opponent* player = controller.PlayerOpponent.Get();
-    if (player == nullptr || player->PositionValidated || player->AutoValidationRatio < 1.0f) return;
-    ++summary.autoValidations;
-    controller.ValidatePlayerPos();
 }
 
 MatchReport HeadlessRunner::PlayMatch() {

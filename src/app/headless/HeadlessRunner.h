@@ -2,9 +2,8 @@
 
 // Plays whole matches without a window: the real match scene at a fixed 1/60 s per frame, a bot at the
 // controls, level 0, 1, 2 ... one after the other (the next level after a win or a loss; a revive taken at
-// random when offered). The runner stands in for the in-match HUD's auto-validation: in a round being
-// played, once the player's gauge is full (AutoValidationRatio >= 1, with an autoValidationDelay above 0),
-// it validates the player as the HUD does; the bot leaves some matches' validations to it.
+// random when offered). After each frame the runner looks at the auto-validation gauge as the in-match HUD
+// does (match/AutoValidation.h); the bot leaves some matches' validations to it.
 //
 //   globerush --headless --autoplay --matches 20 --seed 7 --skill 3 --events run.jsonl
 //
@@ -140,8 +139,6 @@ private:
     void Shop();
     void LeaveEndScreen(bool won);
     bool RunUntil(const bool& done, double seconds);
-    // What the HUD does each frame when the player's auto-validation gauge is full.
-    void AutoValidate();
 
     HeadlessOptions options;
     std::unique_ptr<Scene> scene;
