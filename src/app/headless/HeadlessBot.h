@@ -8,7 +8,7 @@
 // deflection while far, gentler and gentler while near, the finger lifted once the spot is under the
 // marker, and validate pressed the frame after. In a share of the matches (`autoValidationShare`, drawn
 // per match) it does not press: it keeps its finger off the screen and lets the auto-validation gauge
-// fill (the runner stands in for the HUD that validates then); should the gauge not fill within a second
+// fill (match/AutoValidation.h validates then); should the gauge not fill within a second
 // past the delay, or when the game has no auto-validation, it presses after all. In the final battle it
 // taps at a pace drawn per battle. On a game over it accepts a revive, when one is offered, one time in two.
 //

@@ -24,8 +24,8 @@
 #include "match/MatchTemplates.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppController.h"
-#include "meta/services/AdPlacements.h"
-#include "meta/services/EndScreenAds.h"
+#include "meta/screens/EndScreens.h"
+#include "meta/screens/Shop.h"
 #include "meta/services/FreeCoinsOffer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
@@ -319,13 +319,12 @@ bool HeadlessRunner::RunUntil(const bool& done, double seconds) {
 void HeadlessRunner::Shop() {
     AppController& app = *appScene->app;
     // Every fifth visit, the free-coins video.
-    if (summary.matches % 5 == 4 && appScene->publisher->IsRewardedVideoAvailable()) {
-        FreeCoinsOffer offer(appScene->publisher, appScene->metaDef->freeCoinsRv,
-                             [&app](int coins) { app.WinCurrencies(coins, CoinReason::FreeCoins); });
+    if (shopVisits++ % 5 == 4 && appScene->publisher->IsRewardedVideoAvailable()) {
+        std::unique_ptr<FreeCoinsOffer> offer = FreeCoinsButton(app);
         bool ended = false;
         auto sub = appScene->publisher->onAdCompleted.Subscribe(
             [&ended](HouseVideoKind, const std::string&, AdOutcome) { ended = true; });
-        offer.OnClick();
+        offer->OnClick();
         RunUntil(ended, 60.0);  // the coins are credited right after the video's end
         return;
     }
@@ -347,25 +346,23 @@ void HeadlessRunner::Shop() {
             while (props.ShowRunning() && Time::unscaledTimeAsDouble() < end) Tick();
         }
     } else if (rarity) {
-        if (const PlayerSkinDef* skin = app.DrawGacha(*rarity)) app.ConfirmGacha(*skin);
+        SkinPanel::DrawGacha(app, *rarity);  // no panel: the draw is confirmed at once
     }
 }
 
 void HeadlessRunner::LeaveEndScreen(bool won) {
     AppController& app = *appScene->app;
+    bool exited = false;
+    Subscription sub = app.onGameExited.Subscribe([&exited] { exited = true; });
+    // Continue on the victory screen, then the level-reward popup's Continue when it shows; the retry on the
+    // game-over screen.
     if (won) {
-        // The level-reward popup, when a reward is due, ends in Quit() itself.
-        LevelRewardData next = app.LevelRewardsController().GetNextUnlock();
-        if (!next.Empty()) {
-            app.LevelRewardsController().TryApplyUnlock(next);
-            app.Quit();
-            return;
-        }
+        if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)
+            LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
+    } else {
+        GameOverScreen::Quit(app);
     }
-    bool leave = false;
-    EndScreenAds::Leave(appScene->publisher, *appScene->abFeatures, [&leave] { leave = true; });
-    RunUntil(leave, 60.0);
-    app.Quit();
+    if (!RunUntil(exited, 60.0)) Log::Error("Headless run: the end screen did not lead back to the menu");
 }
 
 MatchReport HeadlessRunner::PlayApplicationMatch() {
@@ -382,28 +379,20 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
     Tick();
     app.Go();
 
-    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &controller] {
-        if (!options.autoplay || !controller.CanRevive() ||
-            !appScene->publisher->IsRewardedVideoAvailable() || !bot->WantsRevive()) {
-            return false;
-        }
+    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &app] {
+        if (!options.autoplay || !GameOverScreen::ReviveOffered(app) || !bot->WantsRevive()) return false;
         bool done = false;
-        bool watched = false;
-        appScene->publisher->ShowRewardedVideo(
-            [&done, &watched](bool w) {
-                done = true;
-                watched = w;
-            },
-            AdPlacements::Revive);
+        bool revived = false;
+        GameOverScreen::Revive(app, [&done, &revived](bool r) {
+            done = true;
+            revived = r;
+        });
         RunUntil(done, 60.0);
-        if (!watched || !controller.IsState(controller.GS_GAME_OVER)) return false;
-        controller.Revive();
-        return true;
+        return revived;
     });
     recorder.Fill(report, summary.frames);
 
     if (report.result == "won") {
-        controller.WinCurrencies();  // the victory screen's Continue
         LeaveEndScreen(true);
     } else if (report.result == "lost") {
         LeaveEndScreen(false);

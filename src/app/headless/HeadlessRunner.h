@@ -16,15 +16,15 @@
 // from the clock), so a run with the same options writes the same event log.
 //
 // With `application` (the command line's runs) the whole application plays (AppScene.h): the level comes from
-// the save, coins are banked, the publisher's videos and the A/B features are live, and the runner stands in
-// for the screens that are not there yet:
-//   - at the menu, before each match, the shop (unless `shop` is off): every fifth match the free-coins
+// the save, coins are banked, the publisher's videos and the A/B features are live, and the bot presses the
+// buttons of the screens that are not drawn yet, through the functions those screens call
+// (meta/screens/EndScreens.h, meta/screens/Shop.h); what a press does is theirs, the runner only chooses:
+//   - at the menu, before each match, the shop (unless `shop` is off): every fifth visit the free-coins
 //     video; otherwise one purchase, the cheaper of the next planet prop (its show played to its end) and a
 //     gacha draw of the cheapest rarity that still has skins to give, when affordable;
-//   - the victory screen's Continue: the base coins credited; then the level-reward popup's continue when a
-//     reward is due, else the end-screen interstitial under "Fs_At_End"; then Quit();
-//   - the game-over screen: a revive for a "Revive" rewarded video when the match and the publisher allow one
-//     and the bot wants it; otherwise the interstitial under "Fs_At_End" and Quit().
+//   - the victory screen's Continue, then the level-reward popup's Continue when the popup shows;
+//   - on the game-over screen Revive, when a revive is offered and the bot wants it; otherwise the retry.
+// After each press it runs frames until the video ends or the application is back at the menu.
 // The save folder is `saveDir` (a second run continues from it), else a fresh temporary folder removed at
 // the end; the player's own save is never touched.
 
@@ -121,6 +121,9 @@ public:
     bool CloseEvents(std::string* error);
     // The bot at the controls.
     const HeadlessBot& Bot() const { return *bot; }
+    HeadlessBot& Bot() { return *bot; }
+    // The bot at the menu before a match (application): the free-coins video, a prop or a gacha draw.
+    void Shop();
     // One frame of 1/60 s (the bot acts first, the auto-validation stand-in after the frame).
     void Tick();
 
@@ -136,7 +139,6 @@ private:
     // `start`. At a game over, revive() may bring the player back (true: report.revived, and play goes on).
     std::string PlayToTheEnd(double start, MatchReport& report, const std::function<bool()>& revive);
     MatchReport PlayApplicationMatch();
-    void Shop();
     void LeaveEndScreen(bool won);
     bool RunUntil(const bool& done, double seconds);
 
@@ -154,6 +156,7 @@ private:
     HeadlessSummary summary;
     double tickMsTotal = 0.0;
     std::int64_t nextLevel = 0;
+    int shopVisits = 0;
 };
 
 // The whole run of the command line: one line per match and the summary on out; exit status.

@@ -75,6 +75,8 @@ public:
     std::shared_ptr<const MetaDef> metaDef;
     PublisherSdk* publisher = nullptr;           // outlives the controller; unset: no pacing, no cohort
     const IABFeatureSource* features = nullptr;  // unset: CurrentABFeatures()
+    // The A/B features in use: `features`, else the current ones.
+    const IABFeatureSource& Features() const;
 
     // ---- Events -------------------------------------------------------------------------------------------
     Event<> onGameExited;
@@ -167,7 +169,6 @@ public:
     void OnDestroy() override;
 
 private:
-    const IABFeatureSource& Features() const;
     SavedData& Data() const;
     void SaveData();
     void SetCoins(std::int64_t total, std::string_view reason);
