@@ -15,11 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppScene.h"
+#include "app/headless/HeadlessBot.h"
 #include "app/headless/HeadlessRunner.h"
+#include "match/CoreController.h"
 #include "meta/SaveTestKit.h"
 #include "meta/app/AppController.h"
 #include "meta/save/SavedData.h"
 #include "meta/save/SavedDataController.h"
+#include "meta/screens/EndScreens.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Random.h"
@@ -450,6 +453,106 @@ TEST_F(AppHeadlessTest, AValueThatWouldStallEveryMatchStopsTheRunBeforeItStarts)
         Resources::SetDataDir("");
     }
     fs::remove_all(data);
+}
+
+// The bot presses the end screens' buttons through the functions the screens call, and the runner adds no
+// rule of its own around them: a run in which the test presses Continue (then the level-reward popup's
+// Continue), Revive and the retry itself, on the frames the bot would, writes the same log and save.
+TEST_F(AppHeadlessTest, TheBotPressesTheEndScreensButtonsThroughTheScreensOwnFunctions) {
+    constexpr int kMatches = 5;
+    struct Pressed {
+        int wins = 0;
+        int losses = 0;
+        int revives = 0;
+        int rewardPopups = 0;
+    } pressed;
+
+    // A player at the controls of the runner's application: the bot steers, the test presses.
+    auto playByHand = [&pressed](HeadlessRunner& runner) {
+        AppController& app = *runner.Application()->app;
+        CoreController& core = runner.Controller();
+        auto tickUntil = [&runner](const bool& done) {
+            for (int frame = 0; !done && frame < 3600; ++frame) runner.Tick();
+            EXPECT_TRUE(done);
+        };
+        runner.Shop();  // the bot's choices at the menu
+        runner.Tick();  // the menu shows for a frame, then play
+        app.Go();
+        for (int frame = 0; frame < 600 * 60; ++frame) {
+            runner.Tick();
+            if (core.IsState(core.GS_WON)) break;
+            if (core.IsState(core.GS_GAME_OVER)) {
+                if (!GameOverScreen::ReviveOffered(app) || !runner.Bot().WantsRevive()) break;
+                bool done = false;
+                bool revived = false;
+                GameOverScreen::Revive(app, [&](bool r) {
+                    done = true;
+                    revived = r;
+                });
+                tickUntil(done);
+                if (!revived) break;
+                ++pressed.revives;
+            }
+        }
+        bool exited = false;
+        Subscription sub = app.onGameExited.Subscribe([&exited] { exited = true; });
+        if (core.IsState(core.GS_WON)) {
+            ++pressed.wins;
+            if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward) {
+                ++pressed.rewardPopups;
+                LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
+            }
+        } else {
+            ASSERT_TRUE(core.IsState(core.GS_GAME_OVER));
+            ++pressed.losses;
+            GameOverScreen::Quit(app);
+        }
+        tickUntil(exited);
+    };
+
+    auto play = [&](const std::filesystem::path& dir, bool byHand) {
+        std::ostringstream log;
+        HeadlessOptions options;
+        options.application = true;
+        options.saveDir = dir.string();
+        options.seed = 7;
+        options.skill = 3.0f;
+        options.maxSeconds = 600.0f;
+        options.eventsStream = &log;
+        {
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            EXPECT_TRUE(runner.Setup(&error)) << error;
+            for (int i = 0; i < kMatches; ++i) {
+                if (byHand)
+                    playByHand(runner);
+                else
+                    EXPECT_NE(runner.PlayMatch().result, "timeout");
+            }
+        }
+        return std::make_pair(log.str(), ReadFile(dir / "SavedData.json"));
+    };
+
+    const auto [botLog, botSave] = play(saveDir / "bot", false);
+    const auto [handLog, handSave] = play(saveDir / "hand", true);
+    const std::vector<json> botLines = Lines(botLog);
+    const std::vector<json> handLines = Lines(handLog);
+    // Every button was pressed at least once.
+    EXPECT_GT(pressed.wins, 0);
+    EXPECT_GT(pressed.losses, 0);
+    EXPECT_GT(pressed.revives, 0);
+    EXPECT_GT(pressed.rewardPopups, 0);
+    EXPECT_FALSE(botLog.empty());
+    EXPECT_TRUE(handLog == botLog) << "the logs part at line " << [&] {
+        const std::vector<json>& a = botLines;
+        const std::vector<json>& b = handLines;
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        return std::to_string(i + 1) + (i < a.size() ? ": bot " + a[i].dump() : std::string()) +
+               (i < b.size() ? ", by hand " + b[i].dump() : std::string());
+    }();
+    EXPECT_EQ(handSave, botSave);
 }
 
 }  // namespace
