@@ -21,6 +21,7 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/globe/CitiesProvider.h"
 #include "platform/publisher/HousePublisher.h"
 #include "platform/publisher/PublisherConfig.h"
 #include "toolkit/audio/AudioManager.h"
@@ -56,6 +57,7 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     if (!table) return fail(table.error());
     PublisherConfigResult publisherConfig = PublisherConfigLoader::Read();
     if (!publisherConfig.config) return fail(publisherConfig.error);
+    if (CitiesProvider::Instance().Cities().empty()) return fail("the city catalogue is empty or missing");
 
     if (options.cohort && !options.cohort->empty()) {
         const std::vector<std::string> known = table.value()->Cohorts();

@@ -2,8 +2,8 @@
 
 // The whole application around the match, as one scene: the match (MatchScene.h), the house publisher, the
 // A/B features on its cohort, the ambiances, the analytics (analytics.jsonl in the persistent folder), the
-// saved record, the audio manager and haptics rule, the settings and the application controller. Headless
-// runs use it; the windowed app can build the same scene and add its screens and devices.
+// saved record, the audio manager and haptics rule, the settings and the application controller. Every build
+// runs it: the window and the web page (Main.cpp) and the headless runner, which adds a bot and a recorder.
 //
 //   PersistentFolder::SetPath(saveDir);                    // where the save and the preferences live
 //   std::string error;
@@ -45,7 +45,8 @@ struct AppSceneOptions {
 
 class AppScene {
 public:
-    // Nullptr, with the reason in *error, when a definition file is missing or wrong or the cohort unknown.
+    // Nullptr, with the reason in *error, when a definition file is missing or wrong, the city catalogue is
+    // empty or the cohort unknown.
     static std::unique_ptr<AppScene> Build(Scene& scene, const AppSceneOptions& options, std::string* error);
     ~AppScene();
 

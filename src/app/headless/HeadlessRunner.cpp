@@ -285,10 +285,6 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
 
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());
-    if (CitiesProvider::Instance().Cities().empty()) {
-        if (error) *error = "the city catalogue is empty or missing";
-        return false;
-    }
     auto feed = std::make_shared<TouchFeed>(1920.0f);
     AppSceneOptions appOptions;
     appOptions.touches = feed;
