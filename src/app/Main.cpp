@@ -1,10 +1,21 @@
-// globerush: one main() for the native and web builds, plus the headless runner.
+// globerush: one main() for the native and web builds, plus the headless runner; all run the application
+// scene (AppScene.h).
 
+#include "actors/contestants/Opponent.h"
+#include "actors/globe/TouchInput.h"
+#include "app/AppScene.h"
 #include "app/CommandLine.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
+#include "match/AutoValidation.h"
+#include "match/CoreController.h"
+#include "meta/app/AppController.h"
+#include "meta/screens/EndScreens.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SystemLanguage.h"
 #include "platform/engine/Time.h"
 #include "platform/os/BrowserExternalLinks.h"
@@ -44,49 +55,138 @@ void InstallPlatformServices() {
     SystemLanguages::Install(&language);
 }
 
+// Broken data or no save folder: the reason on stderr and the status a headless run gives for the same.
+constexpr int kCannotStartExitStatus = 2;
+int CannotStart(const std::string& reason) {
+    Log::Error("Cannot start: {0}", reason);
+    return kCannotStartExitStatus;
+}
+
 // A frame longer than this (a stall, a debugger, a hidden tab) advances the game by this much only.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
+// The window or the page: the application scene runs in it, with the definitions and the player's save
+// (the persistent folder) loaded before the window opens. Until the game is drawn, the picture is the smoke
+// scene's turning globe, added to the application's scene; the mouse or a finger drives the joystick and
+// Enter or Space presses the button the screen on show would offer.
 struct App {
     CommandLine options;
     Platform platform;
     std::unique_ptr<RenderDevice> device;
-    SmokeScene scene;
+    std::shared_ptr<TouchFeed> finger = std::make_shared<TouchFeed>(SmokeSceneLayout::kWindowHeight);
+    // Declared before the scene, destroyed after it: the scene's components point at the application.
+    std::unique_ptr<AppScene> application;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<SmokeScene> smoke;
+    bool leavingEndScreen = false;  // Continue or retry pressed, the menu not back yet
+    Subscription exited;
     int frame = 0;
     double lastTime = 0.0;
     int exitCode = 0;
+
+    // Before the window opens; 0, or the exit status of a build that cannot start (the reason logged).
+    int LoadGame() {
+        if (!options.dataDir.empty()) Resources::SetDataDir(options.dataDir);
+        if (!PersistentFolder::EnsureExists())
+            return CannotStart("cannot use the save folder " + PersistentFolder::Path());
+        scene = std::make_unique<Scene>();
+        Scene::SetCurrent(scene.get());
+        AppSceneOptions appOptions;
+        appOptions.touches = finger;
+        std::string error;
+        application = AppScene::Build(*scene, appOptions, &error);
+        if (!application) return CannotStart(error);
+        exited = application->app->onGameExited.Subscribe([this] { leavingEndScreen = false; });
+        smoke = std::make_unique<SmokeScene>(*scene);
+        return 0;
+    }
 
     bool Start() {
         if (!platform.Open({SmokeSceneLayout::kWindowWidth, SmokeSceneLayout::kWindowHeight, "Globe Rush"}))
             return false;
         device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
-        if (!device->Setup() || !scene.CreateGraphics(*device)) return false;
+        if (!device->Setup() || !smoke->CreateGraphics(*device)) return false;
         Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
                   SystemLanguageName(SystemLanguages::Current()));
         lastTime = platform.Time();
         return true;
     }
 
+    // Enter or Space: play at the menu, validate in a round, Continue on a victory (and on the level-reward
+    // popup), the retry after a game over.
+    void PressForward() {
+        AppController& app = *application->app;
+        CoreController& core = *application->match.controller;
+        if (core.IsState(core.GS_WARMUP)) {
+            app.Go();
+        } else if (core.IsState(core.GS_STARTED)) {
+            const Opponent* player = core.PlayerOpponent.Get();
+            if (core.PlayerInMatch() && player != nullptr && !player->PositionValidated)
+                core.ValidatePlayerPos();
+        } else if (!leavingEndScreen && core.IsState(core.GS_WON)) {
+            leavingEndScreen = true;
+            if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)
+                LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
+        } else if (!leavingEndScreen && core.IsState(core.GS_GAME_OVER)) {
+            leavingEndScreen = true;
+            GameOverScreen::Quit(app);
+        }
+    }
+
+    // The first pointer as the joystick's finger: positions turned to the bottom-left origin it reads.
+    void Point(const InputEvent& event, int framebufferHeight) {
+        const glm::vec2 at(event.x, static_cast<float>(framebufferHeight) - event.y);
+        switch (event.type) {
+            case InputEventType::MouseDown:
+                if (event.button == 0) finger->Begin(at);
+                break;
+            case InputEventType::TouchBegin:
+                if (finger->TouchCount() == 0) finger->Begin(at);
+                break;
+            case InputEventType::MouseMove:
+            case InputEventType::TouchMove:
+                finger->Move(at);
+                break;
+            case InputEventType::MouseUp:
+                if (event.button == 0) finger->End();
+                break;
+            case InputEventType::TouchEnd:
+                finger->End();
+                break;
+            case InputEventType::TouchCancel:
+                finger->Cancel();
+                break;
+            default:
+                break;
+        }
+    }
+
     // One frame; false once the app is done.
     bool Frame() {
         platform.PollEvents();
+        const FramebufferSize size = platform.GetFramebufferSize();
+        finger->SetScreenHeight(static_cast<float>(size.height));
         for (const InputEvent& event : platform.Input()) {
+            if (event.type == InputEventType::KeyDown && !event.repeat &&
+                (event.key == Key::Enter || event.key == Key::Space))
+                PressForward();
 #ifndef __EMSCRIPTEN__
             if (event.type == InputEventType::KeyDown && event.key == Key::Escape) return false;
-#else
-            (void)event;  // a page is left, not quit
 #endif
+            Point(event, size.height);  // a page is left, not quit: no Escape there
         }
         const double now = platform.Time();
         // A screenshot run steps a fixed time per frame, so the same command draws the same picture.
         float deltaTime = options.frames > 0 ? kFixedFrameSeconds : static_cast<float>(now - lastTime);
         if (deltaTime > kMaxFrameSeconds) deltaTime = kMaxFrameSeconds;
         lastTime = now;
-        scene.Tick(deltaTime);
+        scene->Tick(deltaTime);
+        // The HUD looks at the auto-validation gauge once a frame.
+        AutoValidate(*application->match.controller);
+        finger->EndFrame();
 
-        const FramebufferSize size = platform.GetFramebufferSize();
-        scene.Draw(*device, size.width, size.height);
+        smoke->Draw(*device, size.width, size.height);
         ++frame;
         const bool last = options.frames > 0 && frame >= options.frames;
         if (last && !options.screenshot.empty()) exitCode = WriteScreenshot() ? 0 : 1;
@@ -111,11 +211,12 @@ struct App {
 // No window and no GPU: the scene ticks at a fixed 1/60 s and draws into the dummy render device.
 int RunHeadless(const CommandLine& options) {
     RenderDevice device(GraphicsBackend::Dummy);
-    SmokeScene scene;
+    Scene world;
+    SmokeScene scene(world);
     if (!device.Setup() || !scene.CreateGraphics(device)) return 1;
     FrameStats total;
     for (int frame = 0; frame < options.frames; ++frame) {
-        scene.Tick(kFixedFrameSeconds);
+        world.Tick(kFixedFrameSeconds);
         const FrameStats stats =
             scene.Draw(device, SmokeSceneLayout::kWindowWidth, SmokeSceneLayout::kWindowHeight);
         total.drawCalls += stats.drawCalls;
@@ -157,6 +258,10 @@ int main(int argc, char** argv) {
     // there; natively it is freed when the loop ends.
     auto* app = new gr::App();
     app->options = parsed.options;
+    if (const int status = app->LoadGame(); status != 0) {
+        delete app;
+        return status;
+    }
     if (!app->Start()) {
         delete app;
         return 1;

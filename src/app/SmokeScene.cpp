@@ -20,8 +20,8 @@ void GlobeSpin::Update() {
     transform()->SetLocalRotation(math::Rx(kAxisTiltDegrees) * math::Ry(-spinDegrees));
 }
 
-SmokeScene::SmokeScene() {
-    globe = scene.CreateObject("Globe");
+SmokeScene::SmokeScene(Scene& scene) {
+    globe = scene.CreateObject("SmokeGlobe");
     globe->transform()->SetLocalRotation(math::Rx(kAxisTiltDegrees));
     spin = globe->AddComponent<GlobeSpin>(SmokeSceneLayout::kSpinDegreesPerSecond);
 }

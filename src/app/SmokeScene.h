@@ -1,8 +1,9 @@
 #pragma once
 
-// The first scene on screen: a toy earth turning in front of the sky. It proves the whole chain (engine
-// scene and clock, window, context, shaders, meshes, textures, camera, screenshots) on every build; the
-// headless run ticks the same scene without drawing.
+// The first picture on screen: a toy earth turning in front of the sky. It proves the whole chain (engine
+// scene and clock, window, context, shaders, meshes, textures, camera, screenshots) on every build. Its globe
+// is one object in the scene it is given: the window's is the application's (which ticks it), the plain
+// headless run's a scene of its own.
 
 #include "app/SmokeSceneLayout.h"
 #include "platform/engine/Component.h"
@@ -26,16 +27,15 @@ private:
 
 class SmokeScene {
 public:
-    SmokeScene();
+    // Adds the turning globe to `scene`, which outlives this.
+    explicit SmokeScene(Scene& scene);
 
     // Creates the globe's mesh and texture; false when the device could not make them (logged).
     bool CreateGraphics(RenderDevice& device);
-    void Tick(float deltaTime) { scene.Tick(deltaTime); }
     FrameStats Draw(RenderDevice& device, int framebufferWidth, int framebufferHeight) const;
     float SpinDegrees() const { return spin ? spin->SpinDegrees() : 0.0f; }
 
 private:
-    Scene scene;
     Ref<GameObject> globe;
     Ref<GlobeSpin> spin;
     MeshHandle globeMesh;
