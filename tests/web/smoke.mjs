@@ -6,8 +6,8 @@
 // Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
 // waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, the picture is
 // right (the native screenshot checker judges it), one tap is one touch and no mouse click, a click and a key
-// press arrive once each, a landscape page gets a portrait canvas, the game reads the language of the
-// (French) browser, and the page logged no error.
+// press arrive once each, Enter starts a match, a landscape page gets a portrait canvas, the game reads the
+// language of the (French) browser, and the page logged no error.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -189,6 +189,15 @@ try {
   const keys = await page.waitForFunction(() => window.Module.inputEventCounts?.keyDown, null, { timeout: 10000 })
     .then((handle) => handle.jsonValue()).catch(() => 0);
   check('a key press reaches the game once', keys === 1, `key downs: ${keys}`);
+
+  // The page runs the application: Enter is the menu's play, and the match it starts reaches its first
+  // round (the game logs "Enter Game" once the rivals have shown up).
+  await page.keyboard.press('Enter');
+  const deadline = Date.now() + 20000;
+  while (!consoleLines.some((line) => line.includes('Enter Game')) && Date.now() < deadline)
+    await page.waitForTimeout(100);
+  check('Enter starts a match that reaches its first round',
+    consoleLines.some((line) => line.includes('Enter Game')));
 
   // A landscape window: the canvas becomes a 9:16 column of the full height, resized by the page's resize
   // event, still honouring the pixel ratio.

@@ -239,7 +239,7 @@ MatchReport HeadlessRunner::PlayMatch() {
         controller.Revive();
         return true;
     });
-    // The victory screen credits the score.
+    // Continue on the victory screen: with no application to go back to, only its credit of the score.
     if (report.result == "won") controller.WinCurrencies();
 
     recorder.Fill(report, summary.frames);
