@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
 #include "match/CoreController.h"
+#include "meta/app/AppController.h"
 #include "platform/engine/Math.h"
 
 namespace gr {
@@ -160,6 +162,25 @@ void HeadlessBot::Battle() {
 
 bool HeadlessBot::WantsRevive() {
     return rng.Next(0, 2) == 1;
+}
+
+ShopChoice HeadlessBot::ChooseAtShop(AppController& app, const IABFeatureSource& features,
+                                     bool videoAvailable) {
+    if (shopVisits++ % 5 == 4 && videoAvailable) return {ShopChoice::Kind::FreeCoins};
+    std::optional<PlayerSkinRarity> rarity;
+    if (app.metaDef) {
+        for (const RarityGachaCost& entry : app.metaDef->gachaDef.gachaCostPerRarity) {
+            if (app.GetGachaPool(entry.rarity).empty()) continue;
+            if (!rarity || app.GetGachaCost(entry.rarity) < app.GetGachaCost(*rarity)) rarity = entry.rarity;
+        }
+    }
+    UnlockablePropsController& props = app.PropsController();
+    const bool propForSale =
+        UnlockablePropsController::IsFeatureActive(features) && !props.GetLockedProps().empty();
+    if (propForSale && (!rarity || props.GetPurchaseNextCost().count <= app.GetGachaCost(*rarity)))
+        return {props.CanPurchaseNext() ? ShopChoice::Kind::Prop : ShopChoice::Kind::Nothing};
+    if (rarity) return {ShopChoice::Kind::Gacha, *rarity};
+    return {};
 }
 
 }  // namespace gr

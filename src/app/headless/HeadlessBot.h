@@ -11,6 +11,7 @@
 // fill (match/AutoValidation.h validates then); should the gauge not fill within a second
 // past the delay, or when the game has no auto-validation, it presses after all. In the final battle it
 // taps at a pace drawn per battle. On a game over it accepts a revive, when one is offered, one time in two.
+// At the menu it chooses what to buy (ChooseAtShop); the runner presses that button.
 //
 //   bot.BeforeFrame();  scene.Tick(1 / 60.f);  bot.AfterFrame();
 
@@ -19,14 +20,25 @@
 
 #include <glm/vec2.hpp>
 
+#include "actors/contestants/PlayerSkinDef.h"
+
 #include "platform/engine/Event.h"
 #include "platform/engine/Random.h"
 
 namespace gr {
 
+class AppController;
 class CoreController;
+class IABFeatureSource;
 class InputController;
 class TouchFeed;
+
+// What the bot buys at the menu before a match.
+struct ShopChoice {
+    enum class Kind { Nothing, FreeCoins, Prop, Gacha };
+    Kind kind = Kind::Nothing;
+    PlayerSkinRarity rarity = PlayerSkinRarity::COMMON;  // the gacha's
+};
 
 class HeadlessBot {
 public:
@@ -38,6 +50,11 @@ public:
 
     // Asked once per game over.
     bool WantsRevive();
+
+    // Asked once per visit of the shop: every fifth visit the free-coins video, when one is available;
+    // otherwise one purchase, the cheaper of the next planet prop and a gacha draw of the cheapest rarity
+    // that still has skins to give; nothing when the prop is not affordable yet (the bot saves up for it).
+    ShopChoice ChooseAtShop(AppController& app, const IABFeatureSource& features, bool videoAvailable);
 
     // The spot the bot is steering to this round.
     glm::vec2 Aim() const { return aim; }
@@ -72,6 +89,7 @@ private:
     int tapCountdown = 0;
     bool inBattle = false;
     long long warmups = 0;
+    int shopVisits = 0;
     Subscription warmupSub;
     Subscription battleSub;
 };

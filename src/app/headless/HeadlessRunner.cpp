@@ -314,35 +314,30 @@ bool HeadlessRunner::RunUntil(const bool& done, double seconds) {
 
 void HeadlessRunner::Shop() {
     AppController& app = *appScene->app;
-    // Every fifth visit, the free-coins video.
-    if (shopVisits++ % 5 == 4 && appScene->publisher->IsRewardedVideoAvailable()) {
-        std::unique_ptr<FreeCoinsOffer> offer = FreeCoinsButton(app);
-        bool ended = false;
-        auto sub = appScene->publisher->onAdCompleted.Subscribe(
-            [&ended](HouseVideoKind, const std::string&, AdOutcome) { ended = true; });
-        offer->OnClick();
-        RunUntil(ended, 60.0);  // the coins are credited right after the video's end
-        return;
-    }
-    // One purchase per visit: the cheaper of the next planet prop and a gacha draw of the cheapest rarity
-    // that still has skins to give; nothing when that one is not affordable yet (the bot saves up for it).
-    std::optional<PlayerSkinRarity> rarity;
-    for (const RarityGachaCost& entry : appScene->metaDef->gachaDef.gachaCostPerRarity) {
-        if (app.GetGachaPool(entry.rarity).empty()) continue;
-        if (!rarity || app.GetGachaCost(entry.rarity) < app.GetGachaCost(*rarity)) rarity = entry.rarity;
-    }
-    UnlockablePropsController& props = app.PropsController();
-    const bool propForSale =
-        UnlockablePropsController::IsFeatureActive(*appScene->abFeatures) && !props.GetLockedProps().empty();
-    const bool propFirst =
-        propForSale && (!rarity || props.GetPurchaseNextCost().count <= app.GetGachaCost(*rarity));
-    if (propFirst) {
-        if (props.CanPurchaseNext() && app.UnlockNextProp() != nullptr) {
-            const double end = Time::unscaledTimeAsDouble() + 60.0;
-            while (props.ShowRunning() && Time::unscaledTimeAsDouble() < end) Tick();
+    const ShopChoice choice =
+        bot->ChooseAtShop(app, *appScene->abFeatures, appScene->publisher->IsRewardedVideoAvailable());
+    switch (choice.kind) {
+        case ShopChoice::Kind::FreeCoins: {
+            std::unique_ptr<FreeCoinsOffer> offer = FreeCoinsButton(app);
+            bool ended = false;
+            auto sub = appScene->publisher->onAdCompleted.Subscribe(
+                [&ended](HouseVideoKind, const std::string&, AdOutcome) { ended = true; });
+            offer->OnClick();
+            RunUntil(ended, 60.0);  // the coins are credited right after the video's end
+            break;
         }
-    } else if (rarity) {
-        SkinPanel::DrawGacha(app, *rarity);  // no panel: the draw is confirmed at once
+        case ShopChoice::Kind::Prop:
+            // The main menu's props button; its show played to its end.
+            if (app.UnlockNextProp() != nullptr) {
+                const double end = Time::unscaledTimeAsDouble() + 60.0;
+                while (app.PropsController().ShowRunning() && Time::unscaledTimeAsDouble() < end) Tick();
+            }
+            break;
+        case ShopChoice::Kind::Gacha:
+            SkinPanel::DrawGacha(app, choice.rarity);  // no panel: the draw is confirmed at once
+            break;
+        case ShopChoice::Kind::Nothing:
+            break;
     }
 }
 

@@ -122,7 +122,8 @@ public:
     // The bot at the controls.
     const HeadlessBot& Bot() const { return *bot; }
     HeadlessBot& Bot() { return *bot; }
-    // The bot at the menu before a match (application): the free-coins video, a prop or a gacha draw.
+    // The menu before a match (application): the bot's choice at the shop (the free-coins video, a prop or a
+    // gacha draw) pressed, and frames until it has played out.
     void Shop();
     // One frame of 1/60 s (the bot acts first, the auto-validation stand-in after the frame).
     void Tick();
@@ -156,7 +157,6 @@ private:
     HeadlessSummary summary;
     double tickMsTotal = 0.0;
     std::int64_t nextLevel = 0;
-    int shopVisits = 0;
 };
 
 // The whole run of the command line: one line per match and the summary on out; exit status.
