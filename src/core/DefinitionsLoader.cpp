@@ -113,10 +113,9 @@ private:
         if (const json* v = r.Field("distancesSteps", Need::Required, "a non-empty array")) {
             ReadArray(ctx_, *v, r.PointerOf("distancesSteps"), true,
                       [&](const json& e, const std::string& p) {
-                          const float previous =
-                              d.distancesSteps.empty() ? 0.0f : d.distancesSteps.back().maxDistance;
-                          ReadDistanceStep(e, p, d.distancesSteps.emplace_back(), previous,
-                                           d.distancesSteps.size() > 1);
+                          const bool hasPrevious = !d.distancesSteps.empty();
+                          const float previous = hasPrevious ? d.distancesSteps.back().maxDistance : 0.0f;
+                          ReadDistanceStep(e, p, d.distancesSteps.emplace_back(), previous, hasPrevious);
                           return true;
                       });
         }

@@ -170,14 +170,21 @@ float Random::Value() {
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
-        const glm::vec3 v(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        // One draw per statement: the order of a call's arguments is up to the compiler.
+        const float x = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const float z = Value() * 2.0f - 1.0f;
+        const glm::vec3 v(x, y, z);
         if (v.x * v.x + v.y * v.y + v.z * v.z <= 1.0f) return v;
     }
 }
 
 glm::vec3 Random::OnUnitSphere() {
     for (;;) {
-        const glm::vec3 v(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        const float x = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const float z = Value() * 2.0f - 1.0f;
+        const glm::vec3 v(x, y, z);
         const float lengthSq = v.x * v.x + v.y * v.y + v.z * v.z;
         // Points too near the centre have no reliable direction.
         if (lengthSq > 1e-6f && lengthSq <= 1.0f) return v / std::sqrt(lengthSq);
@@ -186,7 +193,9 @@ glm::vec3 Random::OnUnitSphere() {
 
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
-        const glm::vec2 v(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        const float x = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const glm::vec2 v(x, y);
         if (v.x * v.x + v.y * v.y <= 1.0f) return v;
     }
 }
