@@ -688,7 +688,8 @@ Routine CoreController::WaitFSRountine() {
         hooks.showInterstitial(onDone);
     else
         onDone();
-    co_await Wait::Until([done] { return *done; });
+    const auto isDone = [done] { return *done; };
+    co_await Wait::Until(isDone);
 }
 
 Routine CoreController::EndRoundRoutine(std::vector<Ref<Opponent>> toEliminates, float eliminationDist,

@@ -126,7 +126,8 @@ bool FinalBattleSequence::PlaceLeaders() {
 }
 
 Routine FinalBattleSequence::WaitForLeaders() {
-    co_await Wait::Until([walking = leadersWalking, a = A, b = B] { return *walking <= 0 || !a || !b; });
+    const auto leadersMet = [walking = leadersWalking, a = A, b = B] { return *walking <= 0 || !a || !b; };
+    co_await Wait::Until(leadersMet);
     for (const Ref<Flag>& flag : core.flags)
         if (flag) flag->SetFlagVisible(false);
     co_await Wait::Seconds(fb.startBattleDelay);
@@ -245,7 +246,10 @@ Routine FinalBattleSequence::ChargeTheLoser() {
         mover->OnReachTarget += CountArrival(arriving);
         mover->MoveToTarget();
     }
-    co_await Wait::Until([arriving, winner = best] { return *arriving <= 0 || !HasSoldiers(winner.Get()); });
+    const auto allArrived = [arriving, winner = best] {
+        return *arriving <= 0 || !HasSoldiers(winner.Get());
+    };
+    co_await Wait::Until(allArrived);
     for (ArmyCharac* s : LiveSoldiers(*best)) SetAttacking(*s, true);
     co_await Wait::Seconds(fb.soldierAttackDuration);
     if (best)
@@ -273,7 +277,8 @@ Routine FinalBattleSequence::BackToFormation() {
         });
         mover->MoveToTarget();
     }
-    co_await Wait::Until([returning, winner = best] { return *returning <= 0 || !winner; });
+    const auto allBack = [returning, winner = best] { return *returning <= 0 || !winner; };
+    co_await Wait::Until(allBack);
 }
 
 Routine FinalBattleSequence::SoldierMarch(CoreController& core, Ref<ArmyCharac> cA, glm::vec3 target,
@@ -288,7 +293,8 @@ Routine FinalBattleSequence::SoldierMarch(CoreController& core, Ref<ArmyCharac> 
     auto arrived = std::make_shared<bool>(false);
     mover->OnReachTarget += [arrived] { *arrived = true; };
     mover->MoveToTarget();
-    co_await Wait::Until([arrived] { return *arrived; });
+    const auto hasArrived = [arrived] { return *arrived; };
+    co_await Wait::Until(hasArrived);
     co_await Wait::Seconds(fb.soldierAttackDelay);
     if (cA) SetAttacking(*cA, true);
     co_await Wait::Seconds(fb.soldierAttackDuration);

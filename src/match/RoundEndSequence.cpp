@@ -65,7 +65,8 @@ Routine RoundEndSequence::ShowArrowsToTarget() {
                                                         op->CurrentTarget->coordinates, nullptr);
         arrows.push_back({arrow, op});
     }
-    co_await Wait::Until([playerTargetShown] { return *playerTargetShown; });
+    const auto targetShown = [playerTargetShown] { return *playerTargetShown; };
+    co_await Wait::Until(targetShown);
     co_await Wait::Seconds(core.GetEndRoundDef().showTargetDuration);
     for (const FinalArrowState& a : arrows)
         if (a.arrow) Object::Destroy(a.arrow->gameObject());
@@ -186,7 +187,8 @@ Routine RoundEndSequence::MoveOn() {
     co_await Wait::Seconds(core.GetEndRoundDef().sectionEndingDuration);
     if (core.PlayerOpponent && ToEliminate(core.PlayerOpponent.Get())) {
         // The game over (and its revive) needs the player's elimination to have happened.
-        co_await Wait::Until([arrived = deathArrowArrived] { return *arrived; });
+        const auto arrowArrived = [arrived = deathArrowArrived] { return *arrived; };
+        co_await Wait::Until(arrowArrived);
         core.GameOver();
     } else {
         core.NextRound();

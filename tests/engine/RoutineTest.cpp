@@ -132,10 +132,11 @@ TEST_F(Routines, ZeroSecondsAndUntilLastAtLeastOneFrame) {
     auto body = [](Sequencer* s, bool* f) -> Routine {
         co_await Wait::Seconds(0.0f);
         s->Note("zero");
-        co_await Wait::Until([f] { return *f; });
+        const auto flagged = [f] { return *f; };
+        co_await Wait::Until(flagged);
         s->Note("until1");
         *f = false;
-        co_await Wait::Until([f] { return *f; });
+        co_await Wait::Until(flagged);
         s->Note("until2");
     };
     seq->StartRoutine(body(seq, &flag));

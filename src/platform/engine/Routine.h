@@ -30,6 +30,9 @@
 // Write routines as member or free functions. A lambda coroutine keeps using its closure after the first
 // wait, so a capturing lambda temporary (StartRoutine([&] () -> Routine {...}())) reads freed memory: pass
 // what it needs as parameters instead (parameters are copied into the routine's frame).
+//
+// Name a capturing predicate before waiting on it (auto done = [flag] {...}; co_await Wait::Until(done);):
+// GCC 12 destroys a lambda written inside a co_await expression twice, which frees what it captured.
 
 #include <exception>
 #include <functional>
