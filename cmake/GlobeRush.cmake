@@ -26,8 +26,8 @@ target_compile_definitions(gr_thirdparty INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABL
 function(gr_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 warns about an overlapping memcpy inside its own <bits/char_traits.h> once std::string
-  # concatenation is inlined at -O2 and above (its bug 105329, a false positive fixed in GCC 13);
-  # no code of ours is involved, so only this warning and only there.
+  # concatenation is inlined at -O2 and above, a known false positive of that version; no code of
+  # ours is involved, so only this warning and only for GCC 12 (a later GCC is left to warn).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
