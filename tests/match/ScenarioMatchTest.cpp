@@ -477,8 +477,9 @@ TEST(ScenarioMatch, TheSameSeedWritesTheSameLogByteForByte) {
     EXPECT_LT(summary.autoValidations, playerValidations);
 }
 
-// The bot lifts its finger on its aim and waits: the runner, standing in for the HUD, validates the player
-// once the figure has stood still for autoValidationDelay, never earlier, and the bot never presses.
+// The bot lifts its finger on its aim and waits: the auto-validation, looked at after each frame as the HUD
+// does, validates the player once the figure has stood still for autoValidationDelay, never earlier, and the
+// bot never presses.
 TEST(ScenarioMatch, ABotThatWaitsIsValidatedByTheGaugeAfterTheDelayOfStandingStill) {
     std::ostringstream log;
     HeadlessOptions options;

@@ -125,7 +125,7 @@ public:
     // The menu before a match (application): the bot's choice at the shop (the free-coins video, a prop or a
     // gacha draw) pressed, and frames until it has played out.
     void Shop();
-    // One frame of 1/60 s (the bot acts first, the auto-validation stand-in after the frame).
+    // One frame of 1/60 s: the bot acts first, the auto-validation gauge is looked at after the frame.
     void Tick();
 
     // "match 3 level 3 capitals rounds 4 won rank 1 km 120.5,80.1,..."
