@@ -1,7 +1,6 @@
 // globerush: one main() for the native and web builds, plus the headless runner; all run the application
 // scene (AppScene.h).
 
-#include "actors/contestants/Opponent.h"
 #include "actors/globe/TouchInput.h"
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
@@ -113,17 +112,14 @@ struct App {
         return true;
     }
 
-    // Enter or Space: play at the menu, validate in a round, Continue on a victory (and on the level-reward
-    // popup), the retry after a game over.
+    // Enter or Space: play at the menu, Continue on a victory (and on the level-reward popup), the retry
+    // after a game over. A round is validated by the auto-validation gauge (the validate button, with its own
+    // rule for when it shows, comes with the HUD).
     void PressForward() {
         AppController& app = *application->app;
         CoreController& core = *application->match.controller;
         if (core.IsState(core.GS_WARMUP)) {
             app.Go();
-        } else if (core.IsState(core.GS_STARTED)) {
-            const Opponent* player = core.PlayerOpponent.Get();
-            if (core.PlayerInMatch() && player != nullptr && !player->PositionValidated)
-                core.ValidatePlayerPos();
         } else if (!leavingEndScreen && core.IsState(core.GS_WON)) {
             leavingEndScreen = true;
             if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)
