@@ -10,6 +10,7 @@
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
 #include "meta/screens/EndScreens.h"
+#include "platform/engine/DeferredFiles.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
@@ -22,6 +23,7 @@
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
+#include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
 #include "toolkit/util/ExternalLinks.h"
@@ -35,9 +37,10 @@
 namespace gr {
 namespace {
 
-// The system services this build offers the game: how files are kept, how links leave it, the device's
-// language and what kind of device it is. Neither build has a sound device, a vibrator or an auto-rotate
-// switch yet: the audio output, the vibrator and the screen orientation stay uninstalled.
+// The system services this build offers the game: how files are kept (natively by a writer thread, so that
+// no frame waits for the disk; the web build has no threads and writes at once), how links leave it, the
+// device's language and what kind of device it is. Neither build has a sound device, a vibrator or an
+// auto-rotate switch yet: the audio output, the vibrator and the screen orientation stay uninstalled.
 void InstallPlatformServices() {
     static PosixDurableFiles files;
     DurableFiles::Install(&files);
@@ -46,6 +49,9 @@ void InstallPlatformServices() {
     static BrowserSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::Web);
 #else
+    // Destroyed before `files`, writing what is still queued.
+    static WriterThreadFiles writer(files);
+    DeferredFiles::Install(&writer);
     static DesktopExternalLinks links;
     static EnvironmentSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::LinuxDesktop);

@@ -1,10 +1,11 @@
 // A process killed at any moment while saving never leaves a torn or stale save behind.
 //
 // A child process loads the save and rewrites it in a loop, each save a whole new state derived from one
-// number n; it writes the number it loaded to a pipe, then n after each completed save. The parent kills it
-// with SIGKILL after a random delay, then checks that the file parses as a complete save and that it is not
-// older than the last save the child reported. The next child continues from that file, so loading a file
-// left by a kill is tested too.
+// number n. Its saves go through the writer thread, as the game's do: it saves a few states in a row,
+// flushes, and only then reports the last n as completed. It writes the number it loaded to a pipe, then each
+// n it reported. The parent kills it with SIGKILL after a random delay, then checks that the file parses as
+// one complete state and that it is not older than the last save the child reported. The next child continues
+// from that file, so loading a file left by a kill is tested too.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,13 +23,18 @@
 
 #include "SaveTestKit.h"
 #include "meta/save/SavedDataController.h"
+#include "platform/engine/DeferredFiles.h"
+#include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
+#include "platform/os/WriterThreadFiles.h"
 #include "toolkit/save/PersitantDataUtils.h"
 
 namespace gr {
 namespace {
 
 constexpr const char* kFile = "SavedData.json";
+// Saves between two flushes of the child: the writer thread may write any of them, or only the last.
+constexpr int64_t kBurst = 3;
 
 // Everything in the state depends on n, and the size of the document changes from one save to the next.
 void FillState(SavedData& record, int64_t n) {
@@ -55,15 +61,22 @@ void FillState(SavedData& record, int64_t n) {
 
 [[noreturn]] void ChildSavesForever(int reportFd) {
     Log::SetSink([](LogLevel, std::string_view) {});
+    // Started after the fork: a forked child has no thread but the one that forked.
+    static WriterThreadFiles writer(*DurableFiles::Installed());
+    DeferredFiles::Install(&writer);
     SavedDataController saves(kFile);
     int64_t n = saves.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY);
     // First record: the state it loaded, which also tells the parent that the saving starts now.
     const ssize_t ready = ::write(reportFd, &n, sizeof n);
     (void)ready;
     for (;;) {
-        ++n;
-        FillState(saves.SavedData(), n);
-        if (saves.SaveData()) {
+        for (int k = 0; k < kBurst; ++k) {
+            ++n;
+            FillState(saves.SavedData(), n);
+            saves.SaveData();
+        }
+        saves.Flush();
+        if (saves.FailedSavesInARow() == 0) {
             const ssize_t w = ::write(reportFd, &n, sizeof n);
             (void)w;
         }
@@ -118,7 +131,7 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesTheLastCompletedSaveOrANewerOne) {
         int64_t number = 0;
         bool any = false;
         while (::read(fds[0], &number, sizeof number) == static_cast<ssize_t>(sizeof number)) {
-            EXPECT_EQ(number, reported + 1) << "saves are reported in order";
+            EXPECT_EQ(number, reported + kBurst) << "saves are reported in order";
             reported = number;
             any = true;
         }
@@ -134,9 +147,9 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesTheLastCompletedSaveOrANewerOne) {
         const SavedDataReadResult read = SavedDataFromJson(file.text, kFile);
         ASSERT_TRUE(read.ok) << read.error;
         const int64_t inFile = read.record.inventory.GetCount(SavedDataTUType::CURRENCY);
-        // The child may have finished one more save than it could report before the kill.
+        // The child may have written a save of the burst it had not reported yet.
         ASSERT_GE(inFile, lastReported);
-        ASSERT_LE(inFile, lastReported + 1);
+        ASSERT_LE(inFile, lastReported + kBurst);
         ASSERT_TRUE(IsStateOf(read.record, inFile));
         lastReported = inFile;  // the next child starts from what the file holds
     }

@@ -12,9 +12,11 @@
 
 #include "SaveTestKit.h"
 #include "meta/save/SavedDataController.h"
+#include "platform/engine/DeferredFiles.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "toolkit/save/PersitantDataUtils.h"
+#include "toolkit/util/ApplicationEvents.h"
 
 namespace gr {
 namespace {
@@ -293,6 +295,112 @@ TEST_F(SavedDataControllerTest, AFailedWriteIsLoggedAndTheNextSaveTriesAgain) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Saved data written again after 2 failed saves"));
     SavedDataController next(kFile);
     EXPECT_EQ(next.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 22);
+}
+
+// A deferred writer that writes nothing until it is flushed, so a test sees what a frame leaves queued.
+class HeldFiles final : public IDeferredFiles {
+public:
+    HeldFiles() { DeferredFiles::Install(this); }
+    ~HeldFiles() override { DeferredFiles::Install(nullptr); }
+
+    void Replace(std::string path, std::string text, Done done) override {
+        for (Queued& q : queue)
+            if (q.path == path) {
+                q = {std::move(path), std::move(text), std::move(done)};
+                return;
+            }
+        queue.push_back({std::move(path), std::move(text), std::move(done)});
+    }
+    void Deliver() override {}
+    void Flush() override {
+        std::vector<Queued> now;
+        now.swap(queue);
+        for (Queued& q : now) {
+            std::string error;
+            const bool written = DurableFiles::Replace(q.path, q.text, &error);
+            if (q.done) q.done(written, error);
+        }
+    }
+
+private:
+    struct Queued {
+        std::string path;
+        std::string text;
+        Done done;
+    };
+    std::vector<Queued> queue;
+};
+
+int64_t CoinsInFile(const savetest::TempSaveFolder& folder) {
+    const SavedDataReadResult read = SavedDataFromJson(folder.Read(kFile), kFile);
+    return read.ok ? read.record.inventory.GetCount(SavedDataTUType::CURRENCY) : -1;
+}
+
+TEST_F(SavedDataControllerTest, QueuedSavesReachTheFileOnFlushPauseQuitReadAndWhenTheControllerGoes) {
+    HeldFiles held;
+    int saved = 0;
+    saves.onSaved += [&] { ++saved; };
+    saves.SavedData();  // fresh data, queued
+    for (int n = 1; n <= 12; ++n) {
+        saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, n);
+        EXPECT_TRUE(saves.SaveData());
+    }
+    EXPECT_EQ(saved, 13) << "each save is announced when it is queued";
+    EXPECT_TRUE(folder.Entries().empty()) << "no save waits for the disk";
+
+    ApplicationEvents::onApplicationPause.Invoke(false);
+    EXPECT_TRUE(folder.Entries().empty()) << "coming back writes nothing";
+    ApplicationEvents::onApplicationPause.Invoke(true);
+    EXPECT_EQ(CoinsInFile(folder), 12);
+
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 13);
+    saves.SaveData();
+    ApplicationEvents::onApplicationQuit.Invoke();
+    EXPECT_EQ(CoinsInFile(folder), 13);
+
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 14);
+    saves.SaveData();
+    SavedDataController reader(kFile);
+    EXPECT_EQ(reader.SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 14) << "read after the queue";
+
+    {
+        SavedDataController going(kFile);
+        going.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 15);
+        going.SaveData();
+        EXPECT_EQ(CoinsInFile(folder), 14);
+    }
+    EXPECT_EQ(CoinsInFile(folder), 15);
+    EXPECT_THAT(folder.Entries(), ElementsAre(kFile));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SavedDataControllerTest,
+       AQueuedWriteThatFailsIsLoggedWhenItsOutcomeComesBackAndTheNextSaveTriesAgain) {
+    HeldFiles held;
+    saves.SavedData();
+    saves.Flush();
+    fs::create_directories(folder.File(std::string(kFile) + ".tmp") / "blocker");
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 5);
+    EXPECT_TRUE(saves.SaveData()) << "queued";
+    EXPECT_EQ(saves.FailedSavesInARow(), 0) << "not known yet";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    saves.Flush();
+    EXPECT_EQ(saves.FailedSavesInARow(), 1);
+    EXPECT_THAT(
+        log.Texts(LogLevel::Error),
+        ElementsAre("Cannot save the data to " + FullPath(kFile) +
+                    ": cannot create the temporary file: Is a directory. The game goes on with the data "
+                    "in memory; the next save tries again."));
+    EXPECT_EQ(CoinsInFile(folder), 0);
+
+    fs::remove_all(folder.File(std::string(kFile) + ".tmp"));
+    saves.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 7);
+    EXPECT_TRUE(saves.SaveData());
+    saves.Flush();
+    EXPECT_EQ(saves.FailedSavesInARow(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Saved data written again after 1 failed saves"));
+    EXPECT_EQ(CoinsInFile(folder), 7);
 }
 
 TEST_F(SavedDataControllerTest, AFolderThatCannotBeCreatedLeavesTheGameRunningFromMemory) {

@@ -191,6 +191,7 @@ bool HeadlessRunner::EventsWritten(std::string* error) const {
 }
 
 bool HeadlessRunner::ProgressKept(std::string* error) const {
+    if (appScene) appScene->saves->Flush();  // the last save's outcome
     if (!appScene || appScene->saves->FailedSavesInARow() == 0) return true;
     if (error)
         *error = "the progress is not kept in " + saveFolder + ": the last save failed (" +
@@ -391,6 +392,8 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
         app.Quit();  // abandoned: the same level again
     }
     report.coins = app.GetCurrencies();
+    // The match's saves went to the writer thread: once it is reported, its save is on the disk.
+    appScene->saves->Flush();
 
     recorder.Count(report, summary);
     summary.playerLevel = app.GetPlayerLevel();

@@ -82,18 +82,23 @@ PersitantDataUtils::ReadResult PersitantDataUtils::LoadText(std::string_view sub
     return result;
 }
 
-bool PersitantDataUtils::SaveText(std::string_view subPath, std::string_view text, std::string* error) {
+std::optional<std::string> PersitantDataUtils::PrepareFolder(std::string_view subPath, std::string* error) {
     if (!PersistentFolder::EnsureExists()) {
         if (error) *error = "the persistent folder cannot be created";
-        return false;
+        return std::nullopt;
     }
-    const std::string path = GetFullPersitantPath(subPath);
+    std::string path = GetFullPersitantPath(subPath);
     const std::string folder = fs::path(path).parent_path().string();
     if (folder != PersistentFolder::Path()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
     }
-    return DurableFiles::Replace(path, text, error);
+    return path;
+}
+
+bool PersitantDataUtils::SaveText(std::string_view subPath, std::string_view text, std::string* error) {
+    const std::optional<std::string> path = PrepareFolder(subPath, error);
+    return path && DurableFiles::Replace(*path, text, error);
 }
 
 bool PersitantDataUtils::Remove(std::string_view subPath) {

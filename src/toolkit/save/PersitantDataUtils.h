@@ -43,6 +43,10 @@ public:
     // (the writer's reason, or "the persistent folder cannot be created").
     static bool SaveText(std::string_view subPath, std::string_view text, std::string* error = nullptr);
 
+    // The full path, once the folder it goes in exists; nothing with the reason in *error ("the persistent
+    // folder cannot be created"). SaveText's first step, for writes that are queued (DeferredFiles.h).
+    static std::optional<std::string> PrepareFolder(std::string_view subPath, std::string* error = nullptr);
+
     // Removes the file; false when it was not there or cannot be removed.
     static bool Remove(std::string_view subPath);
 

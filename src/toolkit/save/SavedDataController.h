@@ -13,7 +13,14 @@
 // where it went; if it cannot be moved, nothing is saved over it until it can. A save that fails is logged;
 // the game goes on with the record in memory, and the next save writes the whole record again.
 //
-// onSaved is raised after each document that reached the folder (the headless event log records it).
+// The record is serialised at once, but the text reaches the disk through the installed deferred writer
+// (DeferredFiles.h): natively a writer thread, so that no frame waits for the disk, and only the newest
+// text of a burst is written. A write that fails there is logged and counted when its outcome comes back
+// (at the next save or a Flush). Flush() waits for the disk; it runs before the file is loaded, when the
+// application goes to the background or quits, and when the controller goes.
+//
+// onSaved is raised after each document written, or handed to the writer thread (the headless event log
+// records it).
 
 #include <ctime>
 #include <exception>
@@ -22,10 +29,12 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/DeferredFiles.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "toolkit/save/JsonSerializer.h"
 #include "toolkit/save/PersitantDataUtils.h"
+#include "toolkit/util/ApplicationEvents.h"
 
 namespace gr::toolkit {
 
@@ -48,8 +57,17 @@ template <class DataType, class Serializer = JsonSerializer<DataType>>
 class SavedDataController {
 public:
     explicit SavedDataController(std::string dataPath)
-        : dataPath(std::move(dataPath)), utcClock([] { return std::time(nullptr); }) {}
-    virtual ~SavedDataController() = default;
+        : dataPath(std::move(dataPath)), utcClock([] { return std::time(nullptr); }) {
+        // The system may end a paused application without another word.
+        pauseNotice = ApplicationEvents::onApplicationPause.Subscribe([this](bool pause) {
+            if (pause) Flush();
+        });
+        quitNotice = ApplicationEvents::onApplicationQuit.Subscribe([this] { Flush(); });
+    }
+    // The writes it queued are finished and their outcomes delivered while it still exists.
+    virtual ~SavedDataController() { Flush(); }
+    SavedDataController(const SavedDataController&) = delete;
+    SavedDataController& operator=(const SavedDataController&) = delete;
 
     // File name inside the persistent folder; set before the first access.
     std::string dataPath;
@@ -73,8 +91,11 @@ public:
     // What fresh data holds beyond a default-constructed record; nothing by default.
     virtual void FillInitialData(DataType& /*record*/) const {}
 
-    // Raises onStoredPlayerDataUpdated, then writes the whole record. True when the file now holds it.
+    // Raises onStoredPlayerDataUpdated, then writes the whole record. True when the file now holds it or
+    // its text is queued for the writer thread.
     bool SaveData();
+    // Returns once every save queued so far has reached the disk or failed (and was logged).
+    void Flush() { DeferredFiles::Current().Flush(); }
     // Fresh data, saved.
     void ResetData() {
         savedData = GetInitialData();
@@ -84,7 +105,8 @@ public:
     Event<> onStoredPlayerDataUpdated;
     Event<> onSaved;
 
-    // Saves that failed in a row since the last one that succeeded.
+    // Saves that failed in a row since the last one that succeeded. A queued save counts once its outcome
+    // is known: Flush() first for the final word.
     int FailedSavesInARow() const { return failedSavesInARow; }
 
     // Writes and removes a probe file next to the record's ("<dataPath>.probe"), the way a save writes. When
@@ -98,15 +120,23 @@ public:
 private:
     // Moves an unreadable file out of the way before the first save over it; false while it cannot.
     bool KeepUnreadableFile();
+    // The outcome of one write that reached the durable writer.
+    void WriteFinished(const std::string& path, bool written, const std::string& error);
 
     std::optional<DataType> savedData;
     bool unreadableFileInPlace = false;  // an unreadable file still sits at dataPath: never save over it
     int failedSavesInARow = 0;
+    // Set by WriteFinished while SaveData queues: a writer that writes at once has answered.
+    std::optional<bool> answeredAtOnce;
+    bool queueing = false;
+    Subscription pauseNotice;
+    Subscription quitNotice;
 };
 
 template <class DataType, class Serializer>
 DataType SavedDataController<DataType, Serializer>::LoadData() {
     Log::Info("Loading {0}", PersitantDataUtils::GetFullPersitantPath(dataPath));
+    Flush();  // a save of this run still on its way is what the file is about to hold
     // Members the file lacks keep the values fresh data would have.
     DataType record = GetInitialData();
     std::string problem;
@@ -134,20 +164,40 @@ bool SavedDataController<DataType, Serializer>::SaveData() {
         ++failedSavesInARow;
         return false;
     }
+    IDeferredFiles& files = DeferredFiles::Current();
+    files.Deliver();  // earlier outcomes first, so that the log keeps their order
     std::string error;
-    if (!PersitantDataUtils::SaveData<DataType, Serializer>(dataPath, record, &error)) {
+    const std::optional<std::string> path = PersitantDataUtils::PrepareFolder(dataPath, &error);
+    if (!path) {
+        WriteFinished(PersitantDataUtils::GetFullPersitantPath(dataPath), false, error);
+        return false;
+    }
+    answeredAtOnce.reset();
+    queueing = true;
+    files.Replace(
+        *path, Serializer::ToJson(record),
+        [this, at = *path](bool written, const std::string& why) { WriteFinished(at, written, why); });
+    queueing = false;
+    if (answeredAtOnce == false) return false;
+    detail::RaiseGuarded(onSaved, "onSaved");
+    return true;
+}
+
+template <class DataType, class Serializer>
+void SavedDataController<DataType, Serializer>::WriteFinished(const std::string& path, bool written,
+                                                              const std::string& error) {
+    if (queueing) answeredAtOnce = written;
+    if (!written) {
         ++failedSavesInARow;
         Log::Error(
             "Cannot save the data to {0}: {1}. The game goes on with the data in memory; the next save "
             "tries again.",
-            PersitantDataUtils::GetFullPersitantPath(dataPath), error);
-        return false;
+            path, error);
+        return;
     }
     if (failedSavesInARow > 0)
         Log::Info("Saved data written again after {0} failed saves", failedSavesInARow);
     failedSavesInARow = 0;
-    detail::RaiseGuarded(onSaved, "onSaved");
-    return true;
 }
 
 template <class DataType, class Serializer>
@@ -168,6 +218,7 @@ bool SavedDataController<DataType, Serializer>::CheckSavesCanBeKept() {
 template <class DataType, class Serializer>
 bool SavedDataController<DataType, Serializer>::KeepUnreadableFile() {
     if (!unreadableFileInPlace) return true;
+    Flush();  // nothing may be on its way to the name being moved
     if (!PersitantDataUtils::Exists(dataPath)) {
         unreadableFileInPlace = false;  // gone meanwhile: nothing left to keep
         return true;
