@@ -11,10 +11,10 @@
 #include "match/CoreController.h"
 #include "match/MatchTemplates.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "toolkit/pooling/PoolsManager.h"
-#include "toolkit/util/Camera.h"
 
 namespace gr {
 

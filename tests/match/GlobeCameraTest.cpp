@@ -6,7 +6,7 @@
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "platform/engine/Animator.h"
-#include "toolkit/util/Camera.h"
+#include "platform/engine/Camera.h"
 
 namespace gr::testing {
 namespace {

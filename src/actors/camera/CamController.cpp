@@ -3,10 +3,10 @@
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "toolkit/util/Camera.h"
 
 namespace gr {
 

@@ -1,13 +1,13 @@
 #include "toolkit/pooling/FX.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "toolkit/pooling/FXCamAnimator.h"
 #include "toolkit/pooling/PoolsManager.h"
-#include "toolkit/util/Camera.h"
 
 namespace gr {
 

@@ -2,7 +2,7 @@
 
 // Frustum geometry of a perspective camera looking along +Z, at the depths the game places things.
 
-#include "toolkit/util/Camera.h"
+#include "platform/engine/Camera.h"
 
 namespace gr {
 

@@ -1,7 +1,7 @@
 #include "toolkit/util/FacingCamera.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
-#include "toolkit/util/Camera.h"
 
 namespace gr {
 

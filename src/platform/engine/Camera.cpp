@@ -1,4 +1,4 @@
-#include "toolkit/util/Camera.h"
+#include "platform/engine/Camera.h"
 
 #include <algorithm>
 #include <vector>
