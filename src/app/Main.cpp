@@ -24,7 +24,7 @@
 #include "platform/os/PosixDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
 #include "platform/os/WriterThreadFiles.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
@@ -197,7 +197,7 @@ struct App {
     }
 
     bool WriteScreenshot() {
-        Image image;
+        Bitmap image;
         if (!device->ReadFramebuffer(image)) return false;
         std::string error;
         if (!WritePng(image, options.screenshot, &error)) {

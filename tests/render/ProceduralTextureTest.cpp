@@ -17,7 +17,7 @@ TEST(MakeEarthImage, IsDeterministicPerSeed) {
 }
 
 TEST(MakeEarthImage, LooksLikeAnEarth) {
-    const Image map = MakeEarthImage(256, 128, 7u);
+    const Bitmap map = MakeEarthImage(256, 128, 7u);
     ASSERT_TRUE(map.IsValid());
     int ocean = 0, land = 0, other = 0;
     for (int y = 0; y < map.height; ++y)
@@ -44,7 +44,7 @@ TEST(MakeEarthImage, LooksLikeAnEarth) {
 
 TEST(MakeEarthImage, HasNoSeamAtTheDateLine) {
     // The first and last columns are neighbours on the globe: they differ only where a shore passes.
-    const Image map = MakeEarthImage(512, 256, 3u);
+    const Bitmap map = MakeEarthImage(512, 256, 3u);
     int differing = 0;
     for (int y = 0; y < map.height; ++y)
         if (std::memcmp(map.Pixel(0, y), map.Pixel(map.width - 1, y), 4) != 0) ++differing;

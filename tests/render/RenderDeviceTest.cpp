@@ -61,11 +61,11 @@ TEST_F(RenderDeviceTest, RejectsUnusableMeshesWithAReason) {
 }
 
 TEST_F(RenderDeviceTest, RejectsUnusableTexturesAndShaders) {
-    Image mismatched(4, 4);
+    Bitmap mismatched(4, 4);
     mismatched.pixels.resize(12);
     EXPECT_EQ(device.State(device.CreateTexture(mismatched, {}, "short")), ResourceState::Failed);
-    EXPECT_EQ(device.State(device.CreateTexture(Image{}, {}, "empty")), ResourceState::Failed);
-    EXPECT_EQ(device.State(device.CreateTexture(Image(9000, 1), {}, "huge")), ResourceState::Failed);
+    EXPECT_EQ(device.State(device.CreateTexture(Bitmap{}, {}, "empty")), ResourceState::Failed);
+    EXPECT_EQ(device.State(device.CreateTexture(Bitmap(9000, 1), {}, "huge")), ResourceState::Failed);
     EXPECT_EQ(device.State(device.CreateTexture(MakeEarthImage(32, 16, 1u), {}, "earth")),
               ResourceState::Valid);
 
@@ -92,7 +92,7 @@ TEST_F(RenderDeviceTest, DestroyedHandlesStayInvalidWhenTheirSlotIsReused) {
 TEST_F(RenderDeviceTest, DrawsCountTrianglesAndSkipBrokenItemsLoggingOnce) {
     const MeshHandle good = device.CreateMesh(BuildUvSphere(1.0f, 8, 4), "globe");
     const MeshHandle bad = device.CreateMesh(MeshData{}, "broken");
-    const TextureHandle badTexture = device.CreateTexture(Image{}, {}, "missing");
+    const TextureHandle badTexture = device.CreateTexture(Bitmap{}, {}, "missing");
     log.Clear();
     for (int frame = 0; frame < 3; ++frame) {
         device.BeginFrame(FrameDesc{});
@@ -121,7 +121,7 @@ TEST_F(RenderDeviceTest, DrawOutsideAFrameIsRefused) {
 }
 
 TEST_F(RenderDeviceTest, DummyHasNoPixels) {
-    Image image;
+    Bitmap image;
     EXPECT_FALSE(device.ReadFramebuffer(image));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
@@ -17,7 +18,6 @@
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
 #include "toolkit/util/ApplicationEvents.h"
-#include "toolkit/util/Camera.h"
 
 namespace gr {
 namespace {

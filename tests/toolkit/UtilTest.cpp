@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/Transform.h"
 #include "toolkit/util/AnimDisabler.h"
 #include "toolkit/util/ApplicationEvents.h"
-#include "toolkit/util/Camera.h"
 #include "toolkit/util/CameraUtils.h"
 #include "toolkit/util/ComponentsUtils.h"
 #include "toolkit/util/DisableOnStart.h"

@@ -20,7 +20,7 @@ MeshData BuildUvSphere(float radius, int segments, int rings) {
             const float longitude = (u - 0.5f) * 2.0f * kPi;
             const glm::vec3 normal{std::cos(latitude) * std::sin(longitude), std::sin(latitude),
                                    -std::cos(latitude) * std::cos(longitude)};
-            mesh.vertices.push_back(Vertex{normal * radius, normal, glm::vec2{u, v}});
+            mesh.vertices.push_back(Vertex{normal * radius, normal, glm::vec2{u, v}, glm::vec4{1.0f}});
         }
     }
 

@@ -63,9 +63,9 @@ void Put(std::uint8_t* pixel, const std::uint8_t (&rgb)[3]) {
 
 }  // namespace
 
-Image MakeEarthImage(int width, int height, std::uint32_t seed) {
-    if (width <= 0 || height <= 0) return Image{};
-    Image image(width, height);
+Bitmap MakeEarthImage(int width, int height, std::uint32_t seed) {
+    if (width <= 0 || height <= 0) return Bitmap{};
+    Bitmap image(width, height);
     constexpr float kPi = 3.14159265358979323846f;
     constexpr float kContinentScale = 1.7f;  // about six continents on the sphere
     constexpr float kCoast = 0.53f;          // noise level of the shore line

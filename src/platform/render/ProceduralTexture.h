@@ -2,7 +2,7 @@
 
 // Pictures made in code, for placeholders and smoke scenes: no file, same pixels on every build.
 
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 #include <cstdint>
 
@@ -20,6 +20,6 @@ struct EarthPalette {
 // Equirectangular (north at the top, longitude -180 at the left edge) earth-like map: blue oceans, green
 // blobby continents with yellow deserts, white polar caps. Continents come from value noise sampled on the
 // unit sphere, so the map has no seam at the date line and no pinching at the poles. Same seed, same image.
-Image MakeEarthImage(int width, int height, std::uint32_t seed);
+Bitmap MakeEarthImage(int width, int height, std::uint32_t seed);
 
 }  // namespace gr

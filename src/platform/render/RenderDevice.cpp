@@ -18,13 +18,19 @@ constexpr int kMaxTextureSize = 8192;
 
 struct ShaderSlot {
     GLuint program = 0;
-    GLint model = -1;
     GLint viewProjection = -1;
     GLint mainTexture = -1;
-    GLint tint = -1;
+    GLint emissionMap = -1;
     GLint lightDirection = -1;
     GLint lightColor = -1;
     GLint ambientColor = -1;
+    GLint cameraPosition = -1;
+    GLint textureScale = -1;
+    GLint colorAdd = -1;
+    GLint emission = -1;
+    GLint rimColor = -1;
+    GLint lit = -1;
+    GLint wrapSphere = -1;
 };
 
 struct MeshSlot {
@@ -32,7 +38,15 @@ struct MeshSlot {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    bool dynamic = false;
 };
+
+// Per-instance attributes: the model matrix's four columns and the tint.
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 tint;
+};
+constexpr GLuint kInstanceFirstLocation = 4;
 
 struct TextureSlot {
     GLuint texture = 0;
@@ -166,7 +180,34 @@ struct RenderDevice::Pools {
     Pool<MeshSlot> meshes;
     Pool<TextureSlot> textures;
     std::unordered_set<std::uint64_t> reportedDraws;  // (kind, handle) already complained about this run
+    // One buffer per instanced draw of a frame: rewriting a buffer that a queued draw still reads would make
+    // the driver finish that draw first (a software rasteriser then rasterises inside our frame's CPU time).
+    std::vector<GLuint> instanceBuffers;
+    std::size_t instanceBuffersUsed = 0;
+    std::vector<InstanceData> instanceScratch;
+    ShaderHandle boundShader;  // what the GL state holds now, to skip repeated uniform uploads
+    bool frameUniformsSet = false;
 };
+
+namespace {
+
+void SetVertexLayout() {
+    constexpr GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+}
+
+}  // namespace
 
 RenderDevice::RenderDevice(GraphicsBackend backend) : backend(backend), pools(std::make_unique<Pools>()) {}
 
@@ -182,11 +223,13 @@ RenderDevice::~RenderDevice() {
     for (auto& slot : pools->textures.slots)
         if (slot.state == ResourceState::Valid && slot.payload.texture)
             glDeleteTextures(1, &slot.payload.texture);
+    if (!pools->instanceBuffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(pools->instanceBuffers.size()), pools->instanceBuffers.data());
 }
 
 bool RenderDevice::Setup() {
     litShader = CreateShader({shaders::kLitVertex, shaders::kLitFragment}, "lit");
-    Image white(1, 1);
+    Bitmap white(1, 1);
     white.Fill(255, 255, 255);
     whiteTexture = CreateTexture(white, TextureOptions{true, true, false}, "white");
     return State(litShader) == ResourceState::Valid && State(whiteTexture) == ResourceState::Valid;
@@ -223,60 +266,75 @@ ShaderHandle RenderDevice::CreateShader(const ShaderDesc& desc, std::string_view
 
     ShaderSlot slot;
     slot.program = program;
-    slot.model = glGetUniformLocation(program, "u_model");
     slot.viewProjection = glGetUniformLocation(program, "u_viewProjection");
     slot.mainTexture = glGetUniformLocation(program, "u_mainTexture");
-    slot.tint = glGetUniformLocation(program, "u_tint");
+    slot.emissionMap = glGetUniformLocation(program, "u_emissionMap");
     slot.lightDirection = glGetUniformLocation(program, "u_lightDirection");
     slot.lightColor = glGetUniformLocation(program, "u_lightColor");
     slot.ambientColor = glGetUniformLocation(program, "u_ambientColor");
+    slot.cameraPosition = glGetUniformLocation(program, "u_cameraPosition");
+    slot.textureScale = glGetUniformLocation(program, "u_textureScale");
+    slot.colorAdd = glGetUniformLocation(program, "u_colorAdd");
+    slot.emission = glGetUniformLocation(program, "u_emission");
+    slot.rimColor = glGetUniformLocation(program, "u_rimColor");
+    slot.lit = glGetUniformLocation(program, "u_lit");
+    slot.wrapSphere = glGetUniformLocation(program, "u_wrapSphere");
     return ShaderHandle{pools->shaders.Add(ResourceState::Valid, name, slot)};
 }
 
-MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name) {
-    const auto fail = [&] { return MeshHandle{pools->meshes.Add(ResourceState::Failed, name, {})}; };
-    if (data.vertices.empty() || data.indices.empty() || data.indices.size() % 3 != 0) {
+namespace {
+
+// Empty is fine for a dynamic mesh (nothing this frame); a static one must hold triangles.
+bool CheckMeshData(const MeshData& data, std::string_view name, bool allowEmpty) {
+    if ((!allowEmpty && (data.vertices.empty() || data.indices.empty())) || data.indices.size() % 3 != 0) {
         Log::Error("Mesh {0}: needs vertices and a whole number of triangles ({1} vertices, {2} indices)",
                    name, data.vertices.size(), data.indices.size());
-        return fail();
+        return false;
     }
+    if (data.indices.empty()) return true;
     // An index past the end would make the GPU read outside the buffer.
     const auto highest = *std::max_element(data.indices.begin(), data.indices.end());
     if (highest >= data.vertices.size()) {
         Log::Error("Mesh {0}: index {1} is out of range ({2} vertices)", name, highest, data.vertices.size());
-        return fail();
+        return false;
     }
-    if (backend == GraphicsBackend::Dummy) {
-        MeshSlot slot;
-        slot.indexCount = static_cast<GLsizei>(data.indices.size());
-        return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
-    }
+    return true;
+}
 
-    DrainGlErrors();
+void UploadMeshData(const MeshSlot& slot, const MeshData& data) {
+    const GLenum usage = slot.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(slot.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.empty() ? nullptr : data.vertices.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.empty() ? nullptr : data.indices.data(), usage);
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name, bool dynamic) {
+    const auto fail = [&] { return MeshHandle{pools->meshes.Add(ResourceState::Failed, name, {})}; };
+    if (!CheckMeshData(data, name, dynamic)) return fail();
     MeshSlot slot;
     slot.indexCount = static_cast<GLsizei>(data.indices.size());
+    slot.dynamic = dynamic;
+    if (backend == GraphicsBackend::Dummy)
+        return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
+
+    DrainGlErrors();
     glGenVertexArrays(1, &slot.vertexArray);
     glBindVertexArray(slot.vertexArray);
     glGenBuffers(1, &slot.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &slot.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    constexpr GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    SetVertexLayout();
     glBindVertexArray(0);
+    UploadMeshData(slot, data);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         Log::Error("Mesh {0}: upload failed ({1})", name, GlErrorName(error));
@@ -288,7 +346,21 @@ MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name)
     return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
 }
 
-TextureHandle RenderDevice::CreateTexture(const Image& image, const TextureOptions& options,
+bool RenderDevice::UpdateMesh(MeshHandle handle, const MeshData& data) {
+    auto* slot = pools->meshes.Find(handle.id);
+    if (!slot || slot->state != ResourceState::Valid) return false;
+    if (!slot->payload.dynamic) {
+        Log::Error("Mesh {0}: only a dynamic mesh can be updated", slot->name);
+        return false;
+    }
+    if (!CheckMeshData(data, slot->name, true)) return false;
+    slot->payload.indexCount = static_cast<GLsizei>(data.indices.size());
+    if (backend == GraphicsBackend::Dummy) return true;
+    UploadMeshData(slot->payload, data);
+    return true;
+}
+
+TextureHandle RenderDevice::CreateTexture(const Bitmap& image, const TextureOptions& options,
                                           std::string_view name) {
     const auto fail = [&] { return TextureHandle{pools->textures.Add(ResourceState::Failed, name, {})}; };
     if (!image.IsValid()) {
@@ -309,7 +381,7 @@ TextureHandle RenderDevice::CreateTexture(const Image& image, const TextureOptio
     glGenTextures(1, &slot.texture);
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Image rows are top first and uv (0, 0) is the image's top-left, so the rows go up as they are.
+    // Bitmap rows are top first and uv (0, 0) is the image's top-left, so the rows go up as they are.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, options.repeatU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -368,6 +440,8 @@ void RenderDevice::BeginFrame(const FrameDesc& frame) {
     inFrame = true;
     currentFrame = frame;
     stats = FrameStats{};
+    pools->boundShader = {};
+    pools->instanceBuffersUsed = 0;
     if (backend == GraphicsBackend::Dummy) return;
 
     glViewport(0, 0, std::max(frame.width, 0), std::max(frame.height, 0));
@@ -378,9 +452,11 @@ void RenderDevice::BeginFrame(const FrameDesc& frame) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.clear) {
+        glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void RenderDevice::Draw(const DrawItem& item) {
@@ -411,37 +487,122 @@ void RenderDevice::Draw(const DrawItem& item) {
         }
         return;
     }
+    const GLsizei first = std::clamp<GLsizei>(item.firstIndex, 0, mesh->payload.indexCount);
+    const GLsizei available = mesh->payload.indexCount - first;
+    const GLsizei indexCount =
+        item.indexCount >= 0 ? std::min<GLsizei>(item.indexCount, available) : available;
+    const void* indexOffset =
+        reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t));
+    const auto emissionHandle = item.emissionMap.id ? item.emissionMap : whiteTexture;
+    const auto* emissionTexture = pools->textures.Find(emissionHandle.id);
+    if (!emissionTexture || emissionTexture->state != ResourceState::Valid)
+        emissionTexture = pools->textures.Find(whiteTexture.id);
+    if (indexCount <= 0) return;  // an empty dynamic mesh: nothing this frame, nothing wrong
+    const int copies = item.instances.empty() ? 1 : static_cast<int>(item.instances.size());
     ++stats.drawCalls;
-    stats.triangles += mesh->payload.indexCount / 3;
+    stats.instances += copies;
+    stats.triangles += indexCount / 3 * copies;
+    if (drawObserver) drawObserver(item);
     if (backend == GraphicsBackend::Dummy) return;
 
     const ShaderSlot& program = shader->payload;
-    glUseProgram(program.program);
-    const glm::mat4 viewProjection = currentFrame.projection * currentFrame.view;
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform4fv(program.tint, 1, glm::value_ptr(item.tint));
-    const glm::vec3 light = glm::length(currentFrame.lightDirection) > 0.0f
-                                ? glm::normalize(currentFrame.lightDirection)
-                                : glm::vec3(0.0f, 0.0f, -1.0f);
-    glUniform3fv(program.lightDirection, 1, glm::value_ptr(light));
-    glUniform3fv(program.lightColor, 1, glm::value_ptr(currentFrame.lightColor));
-    glUniform3fv(program.ambientColor, 1, glm::value_ptr(currentFrame.ambientColor));
+    if (pools->boundShader.id != shaderHandle.id) {
+        glUseProgram(program.program);
+        pools->boundShader = shaderHandle;
+        const glm::mat4 viewProjection = currentFrame.projection * currentFrame.view;
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        const glm::vec3 light = glm::length(currentFrame.lightDirection) > 0.0f
+                                    ? glm::normalize(currentFrame.lightDirection)
+                                    : glm::vec3(0.0f, 0.0f, -1.0f);
+        glUniform3fv(program.lightDirection, 1, glm::value_ptr(light));
+        glUniform3fv(program.lightColor, 1, glm::value_ptr(currentFrame.lightColor));
+        glUniform3fv(program.ambientColor, 1, glm::value_ptr(currentFrame.ambientColor));
+        glUniform3fv(program.cameraPosition, 1, glm::value_ptr(currentFrame.cameraPosition));
+        glUniform1i(program.mainTexture, 0);
+        glUniform1i(program.emissionMap, 1);
+    }
+    glUniform2fv(program.textureScale, 1, glm::value_ptr(item.textureScale));
+    glUniform3fv(program.colorAdd, 1, glm::value_ptr(item.colorAdd));
+    glUniform3fv(program.emission, 1, glm::value_ptr(item.emission));
+    glUniform4fv(program.rimColor, 1, glm::value_ptr(item.rimColor));
+    glUniform1f(program.lit, item.lit ? 1.0f : 0.0f);
+    glUniform4fv(program.wrapSphere, 1, glm::value_ptr(item.wrapSphere));
+
+    if (item.depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(item.depthWrite ? GL_TRUE : GL_FALSE);
+    if (item.cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    switch (item.blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, emissionTexture->payload.texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->payload.texture);
-    glUniform1i(program.mainTexture, 0);
     glBindVertexArray(mesh->payload.vertexArray);
-    glDrawElements(GL_TRIANGLES, mesh->payload.indexCount, GL_UNSIGNED_INT, nullptr);
+
+    if (item.instances.empty()) {
+        // Attributes without an array read one constant value: the item's own model and tint.
+        for (int c = 0; c < 4; ++c)
+            glVertexAttrib4fv(kInstanceFirstLocation + static_cast<GLuint>(c), glm::value_ptr(item.model[c]));
+        glVertexAttrib4fv(kInstanceFirstLocation + 4, glm::value_ptr(item.tint));
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset);
+    } else {
+        auto& scratch = pools->instanceScratch;
+        scratch.resize(item.instances.size());
+        for (std::size_t i = 0; i < item.instances.size(); ++i)
+            scratch[i] = {item.instances[i],
+                          i < item.instanceTints.size() ? item.tint * item.instanceTints[i] : item.tint};
+        if (pools->instanceBuffersUsed == pools->instanceBuffers.size()) {
+            GLuint buffer = 0;
+            glGenBuffers(1, &buffer);
+            pools->instanceBuffers.push_back(buffer);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, pools->instanceBuffers[pools->instanceBuffersUsed++]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(InstanceData)),
+                     scratch.data(), GL_STREAM_DRAW);
+        constexpr GLsizei stride = sizeof(InstanceData);
+        for (GLuint c = 0; c < 5; ++c) {
+            const GLuint location = kInstanceFirstLocation + c;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(
+                location, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(static_cast<std::size_t>(c) * sizeof(glm::vec4)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
+                                static_cast<GLsizei>(scratch.size()));
+        for (GLuint c = 0; c < 5; ++c) glDisableVertexAttribArray(kInstanceFirstLocation + c);
+    }
     glBindVertexArray(0);
 }
 
 FrameStats RenderDevice::EndFrame() {
     if (!inFrame) Log::Warning("RenderDevice: EndFrame called without BeginFrame");
     inFrame = false;
+    if (backend != GraphicsBackend::Dummy) {
+        glDepthMask(GL_TRUE);  // a later glClear must reach the depth buffer
+        glDisable(GL_BLEND);
+    }
     return stats;
 }
 
-bool RenderDevice::ReadFramebuffer(Image& out) {
+bool RenderDevice::ReadFramebuffer(Bitmap& out) {
     if (backend == GraphicsBackend::Dummy) {
         Log::Error("RenderDevice: the dummy backend has no pixels to read");
         return false;
@@ -453,7 +614,7 @@ bool RenderDevice::ReadFramebuffer(Image& out) {
         return false;
     }
     DrainGlErrors();
-    out = Image(viewport[2], viewport[3]);
+    out = Bitmap(viewport[2], viewport[3]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
                  out.pixels.data());

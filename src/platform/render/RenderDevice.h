@@ -22,9 +22,14 @@
 // runs use it with no window and no context. It cannot read pixels back.
 //
 // The shader set is GLSL ES 3.00 ("#version 300 es"), shared by both builds. Vertex attributes are bound by
-// layout location (0 position, 1 normal, 2 uv); uniforms are looked up by name after linking.
+// layout location (0 position, 1 normal, 2 uv, 3 colour; 4-7 the instance's model matrix, 8 its tint);
+// uniforms are looked up by name after linking.
+//
+// Instancing: DrawItem::instances (model matrices) with optional instanceTints draws the mesh once per
+// entry in one draw call; without instances the item's own model and tint are used. Dynamic meshes
+// (CreateMesh with dynamic = true) are rewritten each frame with UpdateMesh: particles, lines, UI quads.
 
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/MeshData.h"
 
 #include <glm/mat4x4.hpp>
@@ -32,7 +37,9 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +82,11 @@ struct FrameDesc {
     glm::vec3 lightDirection{0.0f, 0.0f, -1.0f};  // from the surface toward the light
     glm::vec3 lightColor{1.0f};
     glm::vec3 ambientColor{0.3f};
+    glm::vec3 cameraPosition{0.0f};  // world space, for the rim
+    bool clear = true;
 };
+
+enum class BlendMode { Opaque, Alpha, Additive };
 
 struct DrawItem {
     DrawItem() = default;
@@ -88,12 +99,32 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     glm::vec4 tint{1.0f};
     ShaderHandle shader;  // no shader: the built-in lit textured one
+
+    // Material inputs of the built-in shader.
+    glm::vec2 textureScale{1.0f};  // uv * scale; a negative component mirrors the picture
+    glm::vec3 colorAdd{0.0f};      // added after lighting
+    glm::vec3 emission{0.0f};      // added after lighting, times emissionMap
+    TextureHandle emissionMap;     // none: plain white
+    glm::vec4 rimColor{0.0f};      // toward the silhouette, alpha is the strength (the globe's atmosphere)
+    bool lit = true;               // false: colours as they are (sky, particles, lines, UI)
+    glm::vec4 wrapSphere{0.0f};    // w > 0: vertices are pushed onto this sphere (xyz centre, w radius)
+
+    BlendMode blend = BlendMode::Opaque;
+    bool depthTest = true;
+    bool depthWrite = true;
+    bool cullBack = true;
+    int firstIndex = 0;   // draw indices [firstIndex, firstIndex + indexCount) (batches of one dynamic mesh)
+    int indexCount = -1;  // -1: to the end
+
+    std::span<const glm::mat4> instances;      // non-empty: one copy per matrix, one draw call
+    std::span<const glm::vec4> instanceTints;  // empty or one per instance (times tint)
 };
 
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
     int skippedDraws = 0;
+    int instances = 0;  // objects drawn, counting every copy of an instanced draw
 };
 
 class RenderDevice {
@@ -109,8 +140,10 @@ public:
     bool Setup();
 
     ShaderHandle CreateShader(const ShaderDesc& desc, std::string_view name);
-    MeshHandle CreateMesh(const MeshData& data, std::string_view name);
-    TextureHandle CreateTexture(const Image& image, const TextureOptions& options, std::string_view name);
+    MeshHandle CreateMesh(const MeshData& data, std::string_view name, bool dynamic = false);
+    // New contents for a dynamic mesh (an empty one is allowed: nothing to draw this frame).
+    bool UpdateMesh(MeshHandle handle, const MeshData& data);
+    TextureHandle CreateTexture(const Bitmap& image, const TextureOptions& options, std::string_view name);
 
     void Destroy(ShaderHandle handle);
     void Destroy(MeshHandle handle);
@@ -126,8 +159,14 @@ public:
     void Draw(const DrawItem& item);
     FrameStats EndFrame();
 
+    // Called with every draw that is not skipped, on every backend (tests look at what would be drawn;
+    // the spans of instanced items are valid only during the call).
+    void SetDrawObserver(std::function<void(const DrawItem&)> observer) {
+        drawObserver = std::move(observer);
+    }
+
     // The pixels of the frame being drawn (call before the buffers are swapped), top row first.
-    bool ReadFramebuffer(Image& out);
+    bool ReadFramebuffer(Bitmap& out);
 
 private:
     struct Pools;
@@ -139,6 +178,7 @@ private:
     FrameDesc currentFrame;
     FrameStats stats;
     bool inFrame = false;
+    std::function<void(const DrawItem&)> drawObserver;
 };
 
 }  // namespace gr

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace gr {
 namespace {
 
-Image Gradient(int width, int height) {
-    Image image(width, height);
+Bitmap Gradient(int width, int height) {
+    Bitmap image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = image.Pixel(x, y);
@@ -29,10 +29,10 @@ Image Gradient(int width, int height) {
     return image;
 }
 
-TEST(Image, FlipRowsMirrorsOddAndEvenHeights) {
+TEST(Bitmap, FlipRowsMirrorsOddAndEvenHeights) {
     for (int height : {1, 2, 3, 4}) {
-        const Image original = Gradient(3, height);
-        Image flipped = original;
+        const Bitmap original = Gradient(3, height);
+        Bitmap flipped = original;
         FlipRows(flipped);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 3; ++x)
@@ -42,8 +42,8 @@ TEST(Image, FlipRowsMirrorsOddAndEvenHeights) {
     }
 }
 
-TEST(Image, PngRoundTripKeepsEveryByteAndTheTopRowFirst) {
-    const Image image = Gradient(5, 3);
+TEST(Bitmap, PngRoundTripKeepsEveryByteAndTheTopRowFirst) {
+    const Bitmap image = Gradient(5, 3);
     const auto path = std::filesystem::temp_directory_path() / "gr_image_test.png";
     std::string error;
     ASSERT_TRUE(WritePng(image, path.string(), &error)) << error;
@@ -57,9 +57,9 @@ TEST(Image, PngRoundTripKeepsEveryByteAndTheTopRowFirst) {
     std::filesystem::remove(path);
 }
 
-TEST(Image, WritePngRefusesBrokenImages) {
+TEST(Bitmap, WritePngRefusesBrokenImages) {
     std::string error;
-    Image broken(4, 4);
+    Bitmap broken(4, 4);
     broken.pixels.resize(10);
     EXPECT_FALSE(
         WritePng(broken, (std::filesystem::temp_directory_path() / "gr_broken.png").string(), &error));
@@ -68,8 +68,9 @@ TEST(Image, WritePngRefusesBrokenImages) {
 
 // Each way a file cannot be written, found at open (no folder, a file in the way) or only when the bytes go
 // out (/dev/full accepts the open and refuses the write): false, with the path and the reason.
-TEST(Image, WritePngSaysWhichFileCouldNotBeWrittenAndWhy) {
-    const std::filesystem::path plainFile = std::filesystem::temp_directory_path() / ("gr_png_plain_file_" + std::to_string(::getpid()));
+TEST(Bitmap, WritePngSaysWhichFileCouldNotBeWrittenAndWhy) {
+    const std::filesystem::path plainFile =
+        std::filesystem::temp_directory_path() / ("gr_png_plain_file_" + std::to_string(::getpid()));
     {
         std::FILE* f = std::fopen(plainFile.string().c_str(), "wb");
         ASSERT_NE(f, nullptr);

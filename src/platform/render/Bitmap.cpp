@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,18 +12,18 @@
 
 namespace gr {
 
-Image::Image(int width, int height)
+Bitmap::Bitmap(int width, int height)
     : width(width),
       height(height),
       pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4,
              0) {}
 
-bool Image::IsValid() const {
+bool Bitmap::IsValid() const {
     return width > 0 && height > 0 &&
            pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
-void Image::Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void Bitmap::Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         pixels[i] = r;
         pixels[i + 1] = g;
@@ -32,7 +32,7 @@ void Image::Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
     }
 }
 
-void FlipRows(Image& image) {
+void FlipRows(Bitmap& image) {
     if (!image.IsValid()) return;
     const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
     for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
@@ -42,7 +42,7 @@ void FlipRows(Image& image) {
     }
 }
 
-bool WritePng(const Image& image, const std::string& path, std::string* error) {
+bool WritePng(const Bitmap& image, const std::string& path, std::string* error) {
     if (!image.IsValid()) {
         if (error) *error = "the image is empty or its pixel buffer does not match its size";
         return false;

@@ -1,0 +1,549 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TrailRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/engine/Utf8.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace gr {
+namespace {
+
+constexpr const char* kSkyProperties[6] = {"_FrontTex", "_BackTex", "_LeftTex",
+                                           "_RightTex", "_UpTex",   "_DownTex"};
+
+// Each face seen from inside the box: its centre direction, and the directions of the picture's right and up.
+struct SkyFace {
+    glm::vec3 centre, right, up;
+};
+constexpr SkyFace kSkyFaces[6] = {
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},    // front, ahead of the camera
+    {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},  // back
+    {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   // left
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   // right
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},   // up
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // down
+};
+
+glm::vec4 ColorOr(const Material& m, const char* name, glm::vec4 fallback) {
+    const auto it = m.colors.find(name);
+    return it == m.colors.end() ? fallback : it->second;
+}
+
+std::string TextureOf(const Material& m, const char* name) {
+    const auto it = m.textures.find(name);
+    return it == m.textures.end() ? std::string() : it->second;
+}
+
+void PushQuad(MeshData& mesh, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color) {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int i = 0; i < 4; ++i)
+        mesh.vertices.push_back(Vertex{corners[i], glm::vec3(0.0f, 0.0f, -1.0f), uvs[i], color});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A soft round dot for particles: full in the middle, fading to the rim.
+Bitmap MakeDot(int size) {
+    Bitmap image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
+            std::uint8_t* p = image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+        }
+    }
+    return image;
+}
+
+glm::mat4 PoseMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+}
+
+}  // namespace
+
+struct SceneRenderer::Walk {
+    Camera* camera = nullptr;
+    Camera* firstCamera = nullptr;
+    RenderSettings* settings = nullptr;
+};
+
+SceneRenderer::SceneRenderer(RenderDevice& device) : device(device), textures(device) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [name, entry] : meshes) device.Destroy(entry->handle);
+    for (MeshHandle h : skyFaces) device.Destroy(h);
+    device.Destroy(particleMesh);
+    device.Destroy(lineMesh);
+    device.Destroy(uiMesh);
+    device.Destroy(fontTexture);
+    device.Destroy(dotTexture);
+}
+
+bool SceneRenderer::Setup() {
+    bool ok = true;
+    for (int f = 0; f < 6; ++f) {
+        MeshData face;
+        const SkyFace& s = kSkyFaces[f];
+        PushQuad(face,
+                 {s.centre - s.right - s.up, s.centre + s.right - s.up, s.centre + s.right + s.up,
+                  s.centre - s.right + s.up},
+                 {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)}, glm::vec4(1.0f));
+        skyFaces[f] = device.CreateMesh(face, std::string("sky ") + kSkyProperties[f]);
+    }
+    particleMesh = device.CreateMesh({}, "particles", true);
+    lineMesh = device.CreateMesh({}, "lines", true);
+    uiMesh = device.CreateMesh({}, "ui", true);
+    dotTexture = device.CreateTexture(MakeDot(32), TextureOptions{false, false, true}, "particle dot");
+
+    std::string error;
+    const auto bytes = Resources::ReadText(fontFile, &error);
+    if (!bytes) {
+        Log::Error("SceneRenderer: no font, texts will not show: {0}", error);
+        ok = false;
+    } else if (font.Load(*bytes)) {
+        fontTexture = device.CreateTexture(font.Picture(), TextureOptions{false, false, false}, "font atlas");
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+const SceneRenderer::MeshEntry& SceneRenderer::MeshNamed(const std::string& name) {
+    if (const auto it = meshes.find(name); it != meshes.end()) return *it->second;
+    auto entry = std::make_unique<MeshEntry>();
+    entry->info = BuildNamedMesh(name);
+    if (!entry->info.known && reportedMeshes.insert(name).second)
+        Log::Warning("SceneRenderer: no mesh named \"{0}\", drawn as a box", name);
+    entry->handle = device.CreateMesh(entry->info.data, name);
+    entry->info.data = MeshData{};
+    return *meshes.emplace(name, std::move(entry)).first->second;
+}
+
+void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
+    if (!object.activeInHierarchy()) return;
+    const std::vector<Component*> components = object.AllComponents();
+    const ParticleSystem* particles = nullptr;
+    const Renderer* particleLook = nullptr;
+    for (Component* c : components) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (ps->enabled()) particles = ps;
+        }
+    }
+    for (Component* c : components) {
+        if (!c->enabled()) continue;
+        if (auto* renderer = dynamic_cast<Renderer*>(c)) {
+            if (particles) {
+                particleLook = renderer;
+                continue;
+            }
+            const std::string* meshName = nullptr;
+            if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) meshName = &m->mesh;
+            if (auto* m = dynamic_cast<SkinnedMeshRenderer*>(renderer)) meshName = &m->mesh;
+            if (!meshName || meshName->empty()) continue;
+            const Transform* t = object.transform();
+            const glm::mat4 model = t->localToWorldMatrix();
+            if (model[0][0] == 0.0f && model[1][1] == 0.0f && model[2][2] == 0.0f && model[0][1] == 0.0f)
+                continue;  // scaled to nothing (a death circle before it grows)
+            const MeshEntry& mesh = MeshNamed(*meshName);
+            for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
+                if (slot > 0) break;  // one part per mesh: the library's meshes carry their shades in colours
+                MeshItem item{&mesh, renderer->GetMaterial(slot).get(), model, glm::vec4(0.0f)};
+                if (mesh.info.wrapsSphere && t->parent() && t->parent()->parent()) {
+                    const glm::vec3 centre = t->parent()->parent()->position();
+                    const float radius = glm::length(t->parent()->position() - centre);
+                    item.wrapSphere = glm::vec4(centre, radius * 1.004f);
+                }
+                const glm::vec4 color = item.material ? (item.material->colors.count("_TintColor")
+                                                             ? item.material->colors.at("_TintColor")
+                                                             : item.material->color)
+                                                      : glm::vec4(1.0f);
+                (color.w < 0.999f || mesh.info.wrapsSphere ? transparent : opaque).push_back(item);
+            }
+        } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+            if (!walk.firstCamera) walk.firstCamera = camera;
+            if (!walk.camera && object.CompareTag(Camera::kMainCameraTag)) walk.camera = camera;
+        } else if (auto* settings = dynamic_cast<RenderSettings*>(c)) {
+            if (!walk.settings) walk.settings = settings;
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            lines.push_back(line);
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+            trails.push_back(trail);
+        }
+    }
+    if (particles && particles->particleCount() > 0) {
+        glm::vec4 tint(1.0f);
+        if (particleLook && particleLook->material) {
+            const Material& m = *particleLook->material;
+            tint = ColorOr(m, "_TintColor", m.color);
+        }
+        particleSystems.push_back({particles, tint});
+    }
+    for (std::size_t i = 0, n = object.ChildObjectCount(); i < n; ++i) Collect(*object.ChildObject(i), walk);
+}
+
+DrawItem SceneRenderer::MaterialDraw(const MeshItem& item, glm::vec4& tint) {
+    DrawItem draw;
+    draw.mesh = item.mesh->handle;
+    draw.rimColor = item.mesh->info.rimColor;
+    draw.wrapSphere = item.wrapSphere;
+    std::string mainTexture = item.mesh->info.mainTexture;
+    tint = glm::vec4(1.0f);
+    if (const Material* m = item.material) {
+        tint = ColorOr(*m, "_TintColor", m->color);
+        draw.colorAdd = glm::vec3(ColorOr(*m, "_ColorAdd", glm::vec4(0.0f)));
+        if (m->keywords.count("_EMISSION")) {
+            draw.emission = glm::vec3(ColorOr(*m, "_EmissionColor", glm::vec4(0.0f)));
+            draw.emissionMap = textures.Get(TextureOf(*m, "_EmissionMap"));
+        }
+        if (!m->mainTexture.empty()) mainTexture = m->mainTexture;
+        draw.textureScale = m->mainTextureScale;
+    }
+    draw.texture = textures.Get(mainTexture);
+    return draw;
+}
+
+void SceneRenderer::DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
+                            SceneFrameStats& stats) {
+    (void)stats;
+    // Far enough to be behind everything that is near, inside the far plane at every corner.
+    const float size = farPlane * 0.5f;
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), cameraPosition), glm::vec3(size));
+    for (int f = 0; f < 6; ++f) {
+        const TextureHandle texture = textures.Get(TextureOf(sky, kSkyProperties[f]));
+        if (!texture.id) continue;
+        DrawItem item(skyFaces[f], texture, model, sky.color);
+        item.lit = false;
+        item.depthTest = false;
+        item.depthWrite = false;
+        item.cullBack = false;
+        device.Draw(item);
+    }
+}
+
+void SceneRenderer::DrawOpaque(SceneFrameStats& stats) {
+    // Group by everything the draw call shares; the tint travels per instance.
+    struct Keyed {
+        DrawItem draw;
+        glm::vec4 tint;
+        glm::mat4 model;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(opaque.size());
+    for (const MeshItem& item : opaque) {
+        Keyed k;
+        k.draw = MaterialDraw(item, k.tint);
+        k.model = item.model;
+        keyed.push_back(k);
+    }
+    const auto key = [](const DrawItem& d) {
+        return std::make_tuple(d.mesh.id, d.texture.id, d.emissionMap.id, d.textureScale.x, d.textureScale.y,
+                               d.colorAdd.x, d.colorAdd.y, d.colorAdd.z, d.emission.x, d.emission.y,
+                               d.emission.z, d.rimColor.w);
+    };
+    std::sort(keyed.begin(), keyed.end(),
+              [&](const Keyed& a, const Keyed& b) { return key(a.draw) < key(b.draw); });
+    for (std::size_t begin = 0; begin < keyed.size();) {
+        std::size_t end = begin + 1;
+        while (end < keyed.size() && key(keyed[end].draw) == key(keyed[begin].draw)) ++end;
+        instanceModels.clear();
+        instanceTints.clear();
+        for (std::size_t i = begin; i < end; ++i) {
+            instanceModels.push_back(keyed[i].model);
+            instanceTints.push_back(keyed[i].tint);
+        }
+        DrawItem draw = keyed[begin].draw;
+        draw.instances = instanceModels;
+        draw.instanceTints = instanceTints;
+        device.Draw(draw);
+        ++stats.opaqueGroups;
+        stats.opaqueObjects += static_cast<int>(end - begin);
+        begin = end;
+    }
+}
+
+void SceneRenderer::DrawTransparent(const glm::vec3& cameraPosition, SceneFrameStats& stats) {
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshItem& a, const MeshItem& b) {
+        return glm::length(glm::vec3(a.model[3]) - cameraPosition) >
+               glm::length(glm::vec3(b.model[3]) - cameraPosition);
+    });
+    for (const MeshItem& item : transparent) {
+        glm::vec4 tint;
+        DrawItem draw = MaterialDraw(item, tint);
+        draw.model = item.model;
+        draw.tint = tint;
+        draw.blend = BlendMode::Alpha;
+        draw.depthWrite = false;
+        device.Draw(draw);
+        ++stats.transparentObjects;
+    }
+}
+
+void SceneRenderer::DrawParticles(const glm::mat4& cameraWorld, SceneFrameStats& stats) {
+    scratch.vertices.clear();
+    scratch.indices.clear();
+    const glm::vec3 right(cameraWorld[0]);
+    const glm::vec3 up(cameraWorld[1]);
+    for (const ParticleItem& item : particleSystems) {
+        const ParticleSystem& ps = *item.system;
+        const bool local = ps.simulationSpace == ParticleSystemSimulationSpace::Local;
+        const Transform* t = ps.gameObject()->transform();
+        const glm::mat4 toWorld = local ? t->localToWorldMatrix() : glm::mat4(1.0f);
+        const float scale = local ? std::abs(t->lossyScale().x) : 1.0f;
+        for (const Particle& p : ps.particles()) {
+            const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+            const float half = 0.5f * p.startSize * scale;
+            // Fades over the last third of its life.
+            const float life = p.startLifetime > 0.0f ? p.remainingLifetime / p.startLifetime : 1.0f;
+            glm::vec4 color = p.startColor * item.tint;
+            color.w *= std::clamp(life * 3.0f, 0.0f, 1.0f);
+            const glm::vec3 r = right * half, u = up * half;
+            PushQuad(scratch, {centre - r - u, centre + r - u, centre + r + u, centre - r + u},
+                     {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)}, color);
+            ++stats.particles;
+        }
+    }
+    if (scratch.indices.empty()) return;
+    device.UpdateMesh(particleMesh, scratch);
+    DrawItem draw(particleMesh, dotTexture);
+    draw.lit = false;
+    draw.blend = BlendMode::Alpha;
+    draw.depthWrite = false;
+    draw.cullBack = false;
+    device.Draw(draw);
+}
+
+void SceneRenderer::DrawLines(const glm::vec3& cameraPosition, SceneFrameStats& stats) {
+    scratch.vertices.clear();
+    scratch.indices.clear();
+    std::vector<glm::vec3> points;
+    std::vector<float> alphas;
+    const auto ribbon = [&](float width, glm::vec4 color) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const glm::vec3 a = points[i], b = points[i + 1];
+            const glm::vec3 along = b - a;
+            glm::vec3 side = glm::cross(along, cameraPosition - (a + b) * 0.5f);
+            if (glm::length(side) <= 1e-12f) continue;
+            side = glm::normalize(side) * (width * 0.5f);
+            glm::vec4 ca = color, cb = color;
+            ca.w *= alphas[i];
+            cb.w *= alphas[i + 1];
+            const auto base = static_cast<std::uint32_t>(scratch.vertices.size());
+            const glm::vec3 n(0.0f, 0.0f, -1.0f);
+            scratch.vertices.push_back(Vertex{a - side, n, {0, 1}, ca});
+            scratch.vertices.push_back(Vertex{b - side, n, {1, 1}, cb});
+            scratch.vertices.push_back(Vertex{b + side, n, {1, 0}, cb});
+            scratch.vertices.push_back(Vertex{a + side, n, {0, 0}, ca});
+            scratch.indices.insert(scratch.indices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
+            ++stats.lineSegments;
+        }
+    };
+    for (const LineRenderer* line : lines) {
+        points.clear();
+        alphas.clear();
+        for (int i = 0; i < line->positionCount(); ++i) {
+            points.push_back(line->WorldPosition(i));
+            alphas.push_back(1.0f);
+        }
+        if (line->loop && !points.empty()) {
+            points.push_back(points.front());
+            alphas.push_back(1.0f);
+        }
+        ribbon(line->width, line->color);
+    }
+    for (const TrailRenderer* trail : trails) {
+        points.clear();
+        alphas.clear();
+        // Older points fade out, the newest leads to the object itself.
+        for (const TrailPoint& p : trail->points()) {
+            points.push_back(p.position);
+            alphas.push_back(trail->time > 0.0f ? std::clamp(1.0f - trail->AgeOf(p) / trail->time, 0.0f, 1.0f)
+                                                : 1.0f);
+        }
+        if (!points.empty()) {
+            points.push_back(trail->gameObject()->transform()->position());
+            alphas.push_back(1.0f);
+        }
+        ribbon(trail->width, trail->color);
+    }
+    if (scratch.indices.empty()) return;
+    device.UpdateMesh(lineMesh, scratch);
+    DrawItem draw(lineMesh);
+    draw.lit = false;
+    draw.blend = BlendMode::Alpha;
+    draw.depthWrite = false;
+    draw.cullBack = false;
+    device.Draw(draw);
+}
+
+FrameStats SceneRenderer::DrawUi(const Scene& scene, int width, int height, SceneFrameStats& stats) {
+    const std::vector<Canvas*> canvases = Canvas::RootCanvases(&scene);
+    if (canvases.empty()) return {};
+    scratch.vertices.clear();
+    scratch.indices.clear();
+    struct Batch {
+        TextureHandle texture;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+    std::vector<Batch> batches;
+    const auto add = [&](TextureHandle texture, const glm::vec3(&corners)[4], const glm::vec2(&uvs)[4],
+                         glm::vec4 color) {
+        if (batches.empty() || batches.back().texture.id != texture.id)
+            batches.push_back({texture, static_cast<int>(scratch.indices.size()), 0});
+        PushQuad(scratch, corners, uvs, color);
+        batches.back().indexCount += 6;
+        ++stats.uiQuads;
+    };
+    std::vector<UIVertex> imageVertices;
+    for (const Canvas* canvas : canvases) {
+        for (const Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+            const glm::vec4 color = graphic->EffectiveColor();
+            if (color.w <= 0.0f) continue;
+            const glm::mat4 toScreen = graphic->gameObject()->transform()->localToWorldMatrix();
+            const auto place = [&](glm::vec2 p) { return glm::vec3(toScreen * glm::vec4(p, 0.0f, 1.0f)); };
+            if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+                imageVertices.clear();
+                image->BuildMesh(imageVertices);
+                const bool plain = image->sprite.empty();
+                const TextureHandle texture = plain ? fontTexture : textures.Get(image->sprite);
+                for (std::size_t i = 0; i + 2 < imageVertices.size(); i += 3) {
+                    glm::vec2 uv[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const glm::vec2 v = imageVertices[i + static_cast<std::size_t>(k)].uv;
+                        // The UI's uv has v up; pictures are stored top row first.
+                        uv[k] = plain ? font.WhiteUv() : glm::vec2(v.x, 1.0f - v.y);
+                    }
+                    // A triangle as a quad whose last corner repeats the third: one vertex layout for all.
+                    add(texture,
+                        {place(imageVertices[i].position), place(imageVertices[i + 1].position),
+                         place(imageVertices[i + 2].position), place(imageVertices[i + 2].position)},
+                        {uv[0], uv[1], uv[2], uv[2]}, color);
+                }
+            } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+                if (!font.IsLoaded() || text->text.empty()) continue;
+                const TextLayoutResult layout = text->Layout(font);
+                const float scale = static_cast<float>(layout.fontSize) / FontAtlas::BakeSize;
+                for (const TextLine& line : layout.lines) {
+                    float pen = line.topLeft.x;
+                    const float baseline = line.topLeft.y - font.Ascent() * scale;
+                    std::size_t index = line.begin;
+                    while (index < line.end) {
+                        const char32_t cp = utf8::Next(text->text, index);
+                        const FontAtlas::Glyph* g = font.GlyphFor(cp);
+                        if (!g) continue;
+                        if (g->size.x > 0.0f && g->size.y > 0.0f) {
+                            const float x0 = pen + g->offset.x * scale, x1 = x0 + g->size.x * scale;
+                            const float y0 = baseline - g->offset.y * scale, y1 = y0 - g->size.y * scale;
+                            add(fontTexture,
+                                {place({x0, y1}), place({x1, y1}), place({x1, y0}), place({x0, y0})},
+                                {glm::vec2(g->uvMin.x, g->uvMax.y), glm::vec2(g->uvMax.x, g->uvMax.y),
+                                 glm::vec2(g->uvMax.x, g->uvMin.y), glm::vec2(g->uvMin.x, g->uvMin.y)},
+                                color);
+                        }
+                        pen += g->advance * scale;
+                    }
+                }
+            }
+        }
+    }
+    if (batches.empty()) return {};
+    FrameDesc ui;
+    ui.width = width;
+    ui.height = height;
+    ui.clear = false;
+    ui.projection =
+        glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    device.BeginFrame(ui);
+    device.UpdateMesh(uiMesh, scratch);
+    for (const Batch& b : batches) {
+        DrawItem draw(uiMesh, b.texture);
+        draw.firstIndex = b.firstIndex;
+        draw.indexCount = b.indexCount;
+        draw.lit = false;
+        draw.blend = BlendMode::Alpha;
+        draw.depthTest = false;
+        draw.depthWrite = false;
+        draw.cullBack = false;
+        device.Draw(draw);
+        ++stats.uiBatches;
+    }
+    return device.EndFrame();
+}
+
+SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
+    SceneFrameStats stats;
+    opaque.clear();
+    transparent.clear();
+    particleSystems.clear();
+    lines.clear();
+    trails.clear();
+    Walk walk;
+    for (const Transform* root : scene.Roots()) Collect(*root->gameObject(), walk);
+    Camera* camera = walk.camera ? walk.camera : walk.firstCamera;
+    stats.hasCamera = camera != nullptr;
+
+    glm::mat4 cameraWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -2.6f));
+    float fov = 60.0f, nearPlane = 0.3f, farPlane = 1000.0f;
+    if (camera) {
+        cameraWorld = PoseMatrix(*camera->gameObject()->transform());
+        fov = camera->fieldOfView;
+        nearPlane = camera->nearClipPlane;
+        farPlane = camera->farClipPlane;
+    }
+    const glm::vec3 cameraPosition(cameraWorld[3]);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    view = glm::inverse(cameraWorld);
+    projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+
+    FrameDesc frame;
+    frame.width = width;
+    frame.height = height;
+    frame.view = view;
+    frame.projection = projection;
+    frame.cameraPosition = cameraPosition;
+    const RenderSettings defaults;
+    const RenderSettings& settings = walk.settings ? *walk.settings : defaults;
+    frame.clearColor = settings.clearColor;
+    frame.lightDirection = settings.lightDirection;
+    frame.lightColor = settings.lightColor;
+    frame.ambientColor = settings.ambientColor;
+
+    device.BeginFrame(frame);
+    if (settings.skybox) DrawSky(*settings.skybox, cameraPosition, farPlane, stats);
+    DrawOpaque(stats);
+    DrawTransparent(cameraPosition, stats);
+    DrawParticles(cameraWorld, stats);
+    DrawLines(cameraPosition, stats);
+    const FrameStats world = device.EndFrame();
+    const FrameStats ui = DrawUi(scene, width, height, stats);
+    stats.device.drawCalls = world.drawCalls + ui.drawCalls;
+    stats.device.triangles = world.triangles + ui.triangles;
+    stats.device.skippedDraws = world.skippedDraws + ui.skippedDraws;
+    stats.device.instances = world.instances + ui.instances;
+    return stats;
+}
+
+}  // namespace gr

@@ -1,0 +1,150 @@
+#pragma once
+
+// SceneRenderer: walks an engine Scene each frame and draws what its data components describe.
+//
+// How to use
+//   RenderDevice device(GraphicsBackend::OpenGLES3);    // a GL context must be current (Dummy: none)
+//   device.Setup();
+//   SceneRenderer renderer(device);
+//   renderer.Setup();                                   // meshes by name, font atlas, particle dot; logged
+//   each frame, after scene.Tick(dt):
+//     SceneFrameStats stats = renderer.Draw(scene, framebufferWidth, framebufferHeight);
+//   device.ReadFramebuffer(image);                      // a screenshot of what was just drawn
+//
+// What one Draw does, in this order:
+//   1. walks the active objects: the main camera (the first enabled Camera tagged "MainCamera", else the
+//      first enabled Camera), the first RenderSettings (sky box material and light), every enabled
+//      MeshRenderer / SkinnedMeshRenderer, ParticleSystem, LineRenderer and TrailRenderer;
+//   2. the six-sided sky box: the RenderSettings' sky material's "_FrontTex" (+Z, ahead of the camera),
+//      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
+//      without a picture is left to the clear colour;
+//   3. opaque meshes, grouped by mesh and material inputs: one instanced draw call per group (soldiers,
+//      bars, coins... many objects, few calls);
+//   4. transparent meshes (colour alpha below 1), farthest first, then every particle as camera-facing
+//      quads in one draw call;
+//   5. line and trail ribbons, camera-facing, in one draw call;
+//   6. the UI: every enabled root Canvas (lowest sortingOrder first), its Images and Texts in draw order,
+//      batched into as few draw calls as textures allow (plain rectangles and text share the font atlas).
+//
+// Materials (platform/engine/Renderer.h) are read, never written:
+//   colour         "_TintColor" when the material has it, else the main colour; alpha below 1 is translucent
+//   "_ColorAdd"    added after lighting (rgb)
+//   "_EmissionColor" added after lighting, times "_EmissionMap" (white without one), only with the
+//                  "_EMISSION" keyword
+//   main texture   its picture under data/ and mainTextureScale (negative mirrors); without one, the mesh's
+//                  own (the globe's earth map)
+// A ParticleSystem's particles take its start colours times the colour of a renderer on the same object
+// (that renderer draws no mesh of its own): the ambiances recolour particles through that material.
+// A mesh name the library does not know is drawn as a small box and logged once.
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextureCache.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace gr {
+
+class Scene;
+class GameObject;
+class ParticleSystem;
+class LineRenderer;
+class TrailRenderer;
+class Camera;
+class RenderSettings;
+struct Material;
+
+struct SceneFrameStats {
+    FrameStats device;     // draw calls, triangles, skipped draws, objects drawn (all passes)
+    int opaqueGroups = 0;  // instanced draws of opaque meshes
+    int opaqueObjects = 0;
+    int transparentObjects = 0;
+    int particles = 0;
+    int lineSegments = 0;
+    int uiQuads = 0;
+    int uiBatches = 0;
+    bool hasCamera = false;  // false: drawn from the default viewpoint (no enabled camera)
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(RenderDevice& device);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    std::string fontFile = "fonts/Comfortaa-Bold.ttf";  // under data/
+
+    // Loads the font and builds the per-frame buffers; false (and logged) when something is missing, in
+    // which case what can be drawn still is (text needs the font).
+    bool Setup();
+
+    SceneFrameStats Draw(const Scene& scene, int width, int height);
+
+    const FontAtlas& Font() const { return font; }
+    TextureCache& Textures() { return textures; }
+    // The view and projection of the last frame (tests project points with them).
+    const glm::mat4& View() const { return view; }
+    const glm::mat4& Projection() const { return projection; }
+
+private:
+    struct MeshEntry {
+        MeshHandle handle;
+        MeshInfo info;  // without its vertex data once uploaded
+    };
+    struct MeshItem {
+        const MeshEntry* mesh = nullptr;
+        const Material* material = nullptr;
+        glm::mat4 model{1.0f};
+        glm::vec4 wrapSphere{0.0f};
+    };
+    struct ParticleItem {
+        const ParticleSystem* system = nullptr;
+        glm::vec4 tint{1.0f};
+    };
+    struct Walk;
+
+    const MeshEntry& MeshNamed(const std::string& name);
+    DrawItem MaterialDraw(const MeshItem& item, glm::vec4& tint);
+    void Collect(const GameObject& object, Walk& walk);
+    void DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
+                 SceneFrameStats& stats);
+    void DrawOpaque(SceneFrameStats& stats);
+    void DrawTransparent(const glm::vec3& cameraPosition, SceneFrameStats& stats);
+    void DrawParticles(const glm::mat4& cameraWorld, SceneFrameStats& stats);
+    void DrawLines(const glm::vec3& cameraPosition, SceneFrameStats& stats);
+    FrameStats DrawUi(const Scene& scene, int width, int height, SceneFrameStats& stats);
+
+    RenderDevice& device;
+    TextureCache textures;
+    FontAtlas font;
+    TextureHandle fontTexture;
+    TextureHandle dotTexture;
+    MeshHandle skyFaces[6];
+    MeshHandle particleMesh;
+    MeshHandle lineMesh;
+    MeshHandle uiMesh;
+    std::unordered_map<std::string, std::unique_ptr<MeshEntry>> meshes;
+    std::unordered_set<std::string> reportedMeshes;
+
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<MeshItem> opaque;
+    std::vector<MeshItem> transparent;
+    std::vector<ParticleItem> particleSystems;
+    std::vector<const LineRenderer*> lines;
+    std::vector<const TrailRenderer*> trails;
+    std::vector<glm::mat4> instanceModels;
+    std::vector<glm::vec4> instanceTints;
+    MeshData scratch;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+};
+
+}  // namespace gr

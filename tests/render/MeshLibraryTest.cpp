@@ -1,0 +1,79 @@
+// The mesh library: every mesh the game's data and templates name exists, and every triangle faces the way
+// its normal says (the device culls back faces, so a wrongly wound face would vanish on screen).
+
+#include "platform/engine/Resources.h"
+#include "platform/render/MeshLibrary.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace gr {
+namespace {
+
+TEST(MeshLibrary, EveryMeshNamedByTheDataAndTheTemplatesIsKnown) {
+    std::set<std::string> wanted = {
+        // Named in code by the match, ambiance and prop templates.
+        "Globe",    "TargetPin", "CharacterBody", "SoldierBody", "YouArrow",    "Gauge", "RadarPointer",
+        "RadarBar", "Arrow",     "ArrowAi",       "DeathArrow",  "DeathCircle", "Flag",  "Coin",
+        "FireOrb",  "RadarOrb",  "Loot",          "Particle",    "Cloud",       "Moon",  "Satellite"};
+    const std::regex meshField("\"mesh\"\\s*:\\s*\"([^\"]+)\"");
+    for (const char* file : {"core.json", "meta.json"}) {
+        const auto text = Resources::ReadText(file);
+        ASSERT_TRUE(text.has_value()) << file;
+        for (std::sregex_iterator it(text->begin(), text->end(), meshField), end; it != end; ++it)
+            wanted.insert((*it)[1].str());
+    }
+    EXPECT_GT(wanted.size(), 40u);
+    for (const std::string& name : wanted) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(BuildNamedMesh(name).known);
+    }
+    const MeshInfo unknown = BuildNamedMesh("NoSuchThing");
+    EXPECT_FALSE(unknown.known);
+    EXPECT_FALSE(unknown.data.indices.empty()) << "a stand-in is still drawable";
+}
+
+TEST(MeshLibrary, TrianglesWindCounterClockwiseSeenFromTheirNormal) {
+    for (const std::string& name : KnownMeshNames()) {
+        SCOPED_TRACE(name);
+        const MeshData mesh = BuildNamedMesh(name).data;
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        ASSERT_LT(*std::max_element(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const Vertex& a = mesh.vertices[mesh.indices[i]];
+            const Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+            const Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+            // Left-handed: counter-clockwise from the front means cross(b - a, c - a) points away from it.
+            const glm::vec3 cross = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(cross) < 1e-12f) continue;
+            if (glm::dot(-cross, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(MeshLibrary, FiguresStandOnTheirOriginAtTheSizeTheTemplatesPlaceThemFor) {
+    // The "you" arrow hovers at 0.06 and the gauge at 0.08 above a character's origin.
+    for (const char* name : {"CharacterBody", "SoldierBody", "Character_Viking", "Character_Robot"}) {
+        SCOPED_TRACE(name);
+        const MeshData mesh = BuildNamedMesh(name).data;
+        float low = 1.0f, high = -1.0f;
+        for (const Vertex& v : mesh.vertices) {
+            low = std::min(low, v.position.y);
+            high = std::max(high, v.position.y);
+        }
+        EXPECT_NEAR(low, 0.0f, 1e-4f);
+        EXPECT_GT(high, 0.045f);
+        EXPECT_LT(high, 0.06f);
+    }
+}
+
+}  // namespace
+}  // namespace gr

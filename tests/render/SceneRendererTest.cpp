@@ -1,0 +1,285 @@
+// The scene renderer on the dummy backend: what it would draw, how it groups and orders it, and how it reads
+// materials. No GL context needed.
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "render/RenderTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gr {
+namespace {
+
+struct Seen {
+    DrawItem item;
+    int instances = 1;
+    std::vector<glm::vec4> tints;
+};
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    SceneRendererTest() : device(GraphicsBackend::Dummy), renderer(device) {
+        Canvas::SetScreenSize({540.0f, 960.0f});
+        EXPECT_TRUE(device.Setup());
+        EXPECT_TRUE(renderer.Setup());
+        device.SetDrawObserver([this](const DrawItem& item) {
+            Seen seen{item, item.instances.empty() ? 1 : static_cast<int>(item.instances.size()), {}};
+            seen.tints.assign(item.instanceTints.begin(), item.instanceTints.end());
+            seen.item.instances = {};
+            seen.item.instanceTints = {};
+            draws.push_back(seen);
+        });
+    }
+    ~SceneRendererTest() override { Canvas::SetScreenSize(Canvas::kReferenceResolution); }
+
+    SceneFrameStats DrawFrame() {
+        draws.clear();
+        return renderer.Draw(scene, 540, 960);
+    }
+    const Seen* DrawOf(MeshHandle mesh) const {
+        for (const Seen& s : draws)
+            if (s.item.mesh.id == mesh.id) return &s;
+        return nullptr;
+    }
+    // The mesh handle a renderer of this name was given (the first draw with it after an isolated frame).
+    GameObject* AddMeshObject(const std::string& mesh, std::shared_ptr<Material> material,
+                              glm::vec3 position = glm::vec3(0.0f)) {
+        GameObject* go = scene.CreateObject(mesh);
+        go->transform()->SetLocalPosition(position);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->material = std::move(material);
+        return go;
+    }
+
+    Scene scene;
+    RenderDevice device;
+    SceneRenderer renderer;
+    std::vector<Seen> draws;
+};
+
+std::shared_ptr<Material> MakeMaterial(glm::vec4 color = glm::vec4(1.0f)) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    return m;
+}
+
+TEST_F(SceneRendererTest, TheBattleSceneDrawsEveryObjectInFewCalls) {
+    BuildRenderBenchScene(scene, 120);
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_TRUE(stats.hasCamera);
+    EXPECT_EQ(stats.device.skippedDraws, 0);
+    // Globe, pin, 120 soldiers, 6 characters; the death circle is translucent.
+    EXPECT_EQ(stats.opaqueObjects, 128);
+    EXPECT_EQ(stats.transparentObjects, 1);
+    // One call per distinct mesh: globe, pin, soldier and six character skins.
+    EXPECT_EQ(stats.opaqueGroups, 9);
+    EXPECT_GT(stats.particles, 100);
+    EXPECT_GT(stats.lineSegments, 6 * 30);
+    EXPECT_GE(stats.uiQuads, 40);
+    EXPECT_EQ(stats.uiBatches, 1) << "plain rectangles and text share the font atlas";
+    // Six sky faces + 9 groups + circle + particles + lines + UI.
+    EXPECT_EQ(stats.device.drawCalls, 6 + 9 + 1 + 1 + 1 + 1);
+
+    int soldierCopies = 0;
+    std::map<std::uint32_t, int> redAndBlue;
+    for (const Seen& s : draws) {
+        if (s.instances == 120) {
+            soldierCopies = s.instances;
+            ASSERT_EQ(s.tints.size(), 120u);
+            for (const glm::vec4& t : s.tints) redAndBlue[t.x > 0.5f ? 1u : 0u]++;
+        }
+    }
+    EXPECT_EQ(soldierCopies, 120) << "every soldier in one instanced call";
+    EXPECT_EQ(redAndBlue[0], 60);
+    EXPECT_EQ(redAndBlue[1], 60);
+}
+
+TEST_F(SceneRendererTest, InactiveObjectsDisabledRenderersAndZeroScaleAreNotDrawn) {
+    GameObject* hidden = AddMeshObject("Coin", MakeMaterial());
+    GameObject* parent = scene.CreateObject("Parent");
+    GameObject* child = AddMeshObject("Coin", MakeMaterial());
+    child->transform()->SetParent(parent->transform());
+    GameObject* disabled = AddMeshObject("Coin", MakeMaterial());
+    GameObject* shrunk = AddMeshObject("Coin", MakeMaterial());
+    GameObject* shown = AddMeshObject("Coin", MakeMaterial());
+    (void)shown;
+    hidden->SetActive(false);
+    parent->SetActive(false);
+    disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
+    shrunk->transform()->SetLocalScale(glm::vec3(0.0f));
+    EXPECT_EQ(DrawFrame().opaqueObjects, 1);
+    EXPECT_FALSE(DrawFrame().hasCamera);
+}
+
+TEST_F(SceneRendererTest, MaterialPropertiesReachTheDraw) {
+    struct Case {
+        const char* what;
+        std::function<void(Material&)> set;
+        std::function<void(const DrawItem&, glm::vec4 tint)> check;
+    };
+    const std::vector<Case> cases = {
+        {"main colour is the tint",
+         [](Material& m) {
+             m.color = {0.2f, 0.4f, 0.6f, 1.0f};
+         },
+         [](const DrawItem&, glm::vec4 t) { EXPECT_EQ(t, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f)); }},
+        {"_TintColor wins over the main colour",
+         [](Material& m) {
+             m.color = {0.2f, 0.4f, 0.6f, 1.0f};
+             m.colors["_TintColor"] = {1.0f, 0.0f, 0.5f, 1.0f};
+         },
+         [](const DrawItem&, glm::vec4 t) { EXPECT_EQ(t, glm::vec4(1.0f, 0.0f, 0.5f, 1.0f)); }},
+        {"_ColorAdd is added",
+         [](Material& m) {
+             m.colors["_ColorAdd"] = {0.1f, 0.2f, 0.3f, 0.0f};
+         },
+         [](const DrawItem& d, glm::vec4) { EXPECT_EQ(d.colorAdd, glm::vec3(0.1f, 0.2f, 0.3f)); }},
+        {"_EmissionColor without the keyword does nothing",
+         [](Material& m) {
+             m.colors["_EmissionColor"] = {1.0f, 0.5f, 0.0f, 1.0f};
+         },
+         [](const DrawItem& d, glm::vec4) { EXPECT_EQ(d.emission, glm::vec3(0.0f)); }},
+        {"_EmissionColor with _EMISSION glows, through its map",
+         [](Material& m) {
+             m.colors["_EmissionColor"] = {1.0f, 0.5f, 0.0f, 1.0f};
+             m.keywords.insert("_EMISSION");
+             m.textures["_EmissionMap"] = "images/sky/night_up.png";
+         },
+         [](const DrawItem& d, glm::vec4) {
+             EXPECT_EQ(d.emission, glm::vec3(1.0f, 0.5f, 0.0f));
+             EXPECT_NE(d.emissionMap.id, 0u);
+         }},
+        {"main texture and a mirrored scale",
+         [](Material& m) {
+             m.mainTexture = "images/sky/daylight_up.png";
+             m.mainTextureScale = {1.0f, -1.0f};
+         },
+         [](const DrawItem& d, glm::vec4) {
+             EXPECT_NE(d.texture.id, 0u);
+             EXPECT_EQ(d.textureScale, glm::vec2(1.0f, -1.0f));
+         }},
+        {"no main texture: white", [](Material&) {},
+         [](const DrawItem& d, glm::vec4) { EXPECT_EQ(d.texture.id, 0u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto material = MakeMaterial();
+        c.set(*material);
+        GameObject* go = AddMeshObject("Cloud", material);
+        DrawFrame();
+        ASSERT_EQ(draws.size(), 1u);
+        ASSERT_EQ(draws[0].tints.size(), 1u);
+        EXPECT_EQ(draws[0].item.blend, BlendMode::Opaque);
+        c.check(draws[0].item, draws[0].tints[0]);
+        Object::Destroy(go);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(SceneRendererTest, ASharedMaterialRecolouredShowsOnEveryObjectAtTheNextFrame) {
+    auto shared = MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    AddMeshObject("Moon", shared);
+    AddMeshObject("Moon", shared, {1.0f, 0.0f, 0.0f});
+    DrawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].tints, (std::vector<glm::vec4>{shared->color, shared->color}));
+    shared->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    DrawFrame();
+    EXPECT_EQ(draws[0].tints, (std::vector<glm::vec4>{shared->color, shared->color}));
+}
+
+TEST_F(SceneRendererTest, TranslucentMeshesBlendFarthestFirstWithoutWritingDepth) {
+    // The default camera is at z = -2.6 looking along +Z.
+    GameObject* near = AddMeshObject("Cloud", MakeMaterial({1, 1, 1, 0.5f}), {0.0f, 0.0f, -1.0f});
+    GameObject* far = AddMeshObject("Moon", MakeMaterial({1, 1, 1, 0.5f}), {0.0f, 0.0f, 3.0f});
+    AddMeshObject("Coin", MakeMaterial());
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_EQ(stats.transparentObjects, 2);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].item.blend, BlendMode::Opaque) << "opaque first";
+    EXPECT_EQ(draws[1].item.model[3].z, far->transform()->position().z);
+    EXPECT_EQ(draws[2].item.model[3].z, near->transform()->position().z);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(draws[i].item.blend, BlendMode::Alpha);
+        EXPECT_FALSE(draws[i].item.depthWrite);
+    }
+}
+
+TEST_F(SceneRendererTest, ParticlesTakeTheColourOfTheMaterialBesideThem) {
+    GameObject* go = scene.CreateObject("Snow");
+    auto* ps = go->AddComponent<ParticleSystem>(3u);
+    ps->startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    ps->rateOverTime = 0.0f;
+    ps->Emit(5);
+    auto* look = go->AddComponent<MeshRenderer>();
+    look->mesh = "Particle";
+    look->material = MakeMaterial();
+    look->material->colors["_TintColor"] = {0.0f, 0.5f, 1.0f, 1.0f};
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_EQ(stats.particles, 5);
+    EXPECT_EQ(stats.opaqueObjects, 0) << "the particles' renderer draws no quad mesh of its own";
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].item.blend, BlendMode::Alpha);
+    EXPECT_EQ(draws[0].item.indexCount, -1);
+}
+
+TEST_F(SceneRendererTest, AnUnknownMeshIsABoxAndOneWarning) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    AddMeshObject("NoSuchMesh", MakeMaterial());
+    AddMeshObject("NoSuchMesh", MakeMaterial());
+    EXPECT_EQ(DrawFrame().opaqueObjects, 2);
+    DrawFrame();
+    Log::SetSink(nullptr);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"SceneRenderer: no mesh named \"NoSuchMesh\", drawn as a box"}));
+}
+
+TEST_F(SceneRendererTest, UiBatchesBreakOnlyWhereTheTextureChanges) {
+    GameObject* canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    const auto add = [&](const char* name) { return scene.CreateObject(name, canvas->transform()); };
+    add("Panel")->AddComponent<Image>();
+    auto* title = add("Title")->AddComponent<Text>();
+    title->text = "Ab";
+    add("Thumb")->AddComponent<Image>()->sprite = "images/sky/daylight_front.png";
+    auto* caption = add("Caption")->AddComponent<Text>();
+    caption->text = "Жω";
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_EQ(stats.uiQuads, 2 + 2 + 2 + 2) << "an image is two triangles; a glyph one quad";
+    EXPECT_EQ(stats.uiBatches, 3);
+    EXPECT_EQ(stats.device.drawCalls, 3);
+}
+
+TEST_F(SceneRendererTest, TheFontCoversLatinCyrillicAndGreek) {
+    const FontAtlas& font = renderer.Font();
+    ASSERT_TRUE(font.IsLoaded());
+    for (char32_t c : std::u32string(U"AzÉéßçŒœŁłŽžЖжЯяЁёΩωλΣάÇ€…")) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_NE(font.Find(c), nullptr);
+    }
+    EXPECT_EQ(font.Find(U'\u4E2D'), nullptr) << "no CJK in the atlas";
+    EXPECT_EQ(font.GlyphFor(U'\u4E2D'), font.Find(U'?'));
+    EXPECT_GT(font.Advance(U'W', 40.0f), font.Advance(U'i', 40.0f));
+    EXPECT_FLOAT_EQ(font.Advance(U'W', 80.0f), 2.0f * font.Advance(U'W', 40.0f));
+}
+
+}  // namespace
+}  // namespace gr

@@ -1,0 +1,254 @@
+// gr_render_scene_check: draws the renderer's test scene in a hidden GLES 3 window (run it under xvfb-run
+// with Mesa) and checks real pixels; or times the renderer on the battle scene.
+//
+//   gr_render_scene_check check OUT_DIR          exit 0 when every pixel check passes; PNGs in OUT_DIR
+//   gr_render_scene_check bench W H FRAMES       prints the renderer's CPU time per frame and draw calls
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Canvas.h"
+#include "render/RenderTestScene.h"
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gr;
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+glm::vec3 Outward(float lat, float lon) {
+    return {std::cos(lat * kDeg) * std::sin(lon * kDeg), std::sin(lat * kDeg),
+            -std::cos(lat * kDeg) * std::cos(lon * kDeg)};
+}
+
+struct Window {
+    GLFWwindow* window = nullptr;
+    bool Open(int width, int height) {
+        if (!glfwInit()) return false;
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        window = glfwCreateWindow(width, height, "render check", nullptr, nullptr);
+        if (!window) return false;
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        return true;
+    }
+    ~Window() {
+        if (window) glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+};
+
+int failures = 0;
+void Expect(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+std::string Rgb(const std::uint8_t* p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
+
+struct Shot {
+    Bitmap pixels;
+    glm::mat4 viewProjection;
+    int width, height;
+
+    // Top-left pixel coordinates of a world point.
+    glm::ivec2 Project(glm::vec3 world) const {
+        const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(width)),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(height))};
+    }
+    const std::uint8_t* At(glm::ivec2 p) const {
+        return pixels.Pixel(std::clamp(p.x, 0, width - 1), std::clamp(p.y, 0, height - 1));
+    }
+    int WhiteIn(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = pixels.Pixel(x, y);
+                if (p[0] > 245 && p[1] > 245 && p[2] > 245) ++count;
+            }
+        return count;
+    }
+};
+
+Shot Render(RenderDevice& device, SceneRenderer& renderer, Scene& scene, int width, int height) {
+    renderer.Draw(scene, width, height);
+    Shot shot{{}, renderer.Projection() * renderer.View(), width, height};
+    device.ReadFramebuffer(shot.pixels);
+    return shot;
+}
+
+bool IsSea(const std::uint8_t* p) {
+    return p[2] > p[1] + 20 && p[2] > p[0] + 40;
+}
+bool IsLand(const std::uint8_t* p) {
+    return p[1] > p[2] + 20 && p[1] > p[0];
+}
+
+int Check(const std::string& outDir) {
+    constexpr int kWidth = 540, kHeight = 960;
+    Window window;
+    if (!window.Open(kWidth, kHeight)) {
+        std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+        return 2;
+    }
+    Canvas::SetScreenSize({kWidth, kHeight});
+    RenderDevice device(GraphicsBackend::OpenGLES3);
+    SceneRenderer renderer(device);
+    if (!device.Setup() || !renderer.Setup()) return 2;
+
+    const glm::vec2 facing{10.0f, 20.0f};  // over Chad: Africa in front, the Atlantic to the west
+    Scene scene;
+    RenderTestScene s = BuildRenderTestScene(scene, facing);
+    const glm::quat globe = s.globe->transform()->rotation();
+    const auto spot = [&](float lat, float lon) { return globe * Outward(lat, lon); };
+
+    Shot shot = Render(device, renderer, scene, kWidth, kHeight);
+    WritePng(shot.pixels, outDir + "/render-scene.png");
+
+    // The globe's map where the game's coordinates say: land on African cities, sea on seas.
+    struct Place {
+        const char* name;
+        float lat, lon;
+        bool land;
+    };
+    for (const Place& p :
+         {Place{"Cairo", 30.04f, 31.24f, true}, Place{"Bamako", 12.64f, -8.0f, true},
+          Place{"Atlantic", 5.0f, -20.0f, false}, Place{"Mediterranean", 34.5f, 18.0f, false},
+          Place{"Gulf of Aden", 12.5f, 47.0f, false}}) {
+        const std::uint8_t* px = shot.At(shot.Project(spot(p.lat, p.lon)));
+        Expect(p.land ? IsLand(px) : IsSea(px),
+               std::string(p.name) + " is " + (p.land ? "land " : "sea ") + Rgb(px));
+    }
+
+    // The pin stands at the centre of the globe's front, in its yellow.
+    const glm::vec3 pinHead = s.marker->transform()->TransformPoint({0.0f, 0.045f, 0.0f});
+    const std::uint8_t* pin = shot.At(shot.Project(pinHead));
+    Expect(pin[0] > 180 && pin[1] > 130 && pin[2] < 90, "the pin's head is yellow " + Rgb(pin));
+
+    // Inside the translucent circle the ground shows through reddened; outside it does not.
+    const std::uint8_t* inside = shot.At(shot.Project(spot(facing.x - 12.0f, facing.y)));
+    const std::uint8_t* outside = shot.At(shot.Project(spot(facing.x - 30.0f, facing.y)));
+    Expect(inside[0] > inside[1] + 20 && inside[0] < 240,
+           "inside the circle: reddened, translucent " + Rgb(inside));
+    Expect(outside[0] < outside[1], "outside the circle: not red " + Rgb(outside));
+
+    // Sky: the front face's picture, not the clear colour, above the globe. The face spans ±1 at its
+    // distance, the screen ±tan 30 degrees vertically: a row at ndc y shows the picture at v = 0.5 - y tan30
+    // / 2.
+    {
+        const auto bytes = Resources::ReadText("images/sky/daylight_front.png");
+        const auto front = bytes ? DecodeImage(*bytes) : std::nullopt;
+        Expect(front.has_value(), "the sky picture reads");
+        if (front) {
+            const int row = 12;
+            const float ndcY = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / kHeight;
+            const float v = 0.5f - ndcY * std::tan(30.0f * kDeg) * 0.5f;
+            const std::uint8_t* want =
+                front->Pixel(front->width / 2, static_cast<int>(v * static_cast<float>(front->height)));
+            const std::uint8_t* got = shot.At({kWidth / 2, row});
+            bool close = true;
+            for (int c = 0; c < 3; ++c) close = close && std::abs(int(want[c]) - int(got[c])) <= 12;
+            Expect(close, "the sky shows its front picture " + Rgb(got) + " vs " + Rgb(want));
+            const std::uint8_t* low = shot.At({kWidth / 2, kHeight - row});
+            Expect(low[0] > got[0] + 20, "the sky's picture runs darker at the top " + Rgb(got) +
+                                             " than at the bottom " + Rgb(low));
+        }
+    }
+
+    // The label: white glyphs in the top part of the screen that go when it is hidden.
+    const int withLabel = shot.WhiteIn(30, 90, kWidth - 30, 200);
+    s.label->SetActive(false);
+    Shot noLabel = Render(device, renderer, scene, kWidth, kHeight);
+    const int withoutLabel = noLabel.WhiteIn(30, 90, kWidth - 30, 200);
+    Expect(withLabel > withoutLabel + 400, "the label draws white text: " + std::to_string(withLabel) +
+                                               " white pixels, " + std::to_string(withoutLabel) +
+                                               " without it");
+
+    // The other side of the world: the Pacific in front is sea.
+    s.label->SetActive(true);
+    s.globe->transform()->SetLocalRotation(math::Rx(0.0f) * math::Ry(-150.0f));
+    Shot pacific = Render(device, renderer, scene, kWidth, kHeight);
+    WritePng(pacific.pixels, outDir + "/render-scene-pacific.png");
+    const std::uint8_t* ocean =
+        pacific.At(pacific.Project(s.globe->transform()->rotation() * Outward(-25.0f, -150.0f)));
+    Expect(IsSea(ocean), "the Pacific is sea " + Rgb(ocean));
+    return failures == 0 ? 0 : 1;
+}
+
+int Bench(int width, int height, int frames) {
+    Window window;
+    if (!window.Open(width, height)) {
+        std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+        return 2;
+    }
+    Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    RenderDevice device(GraphicsBackend::OpenGLES3);
+    SceneRenderer renderer(device);
+    if (!device.Setup() || !renderer.Setup()) return 2;
+    Scene scene;
+    BuildRenderBenchScene(scene, 120);
+    std::vector<double> cpu, whole;
+    SceneFrameStats stats;
+    for (int i = 0; i < frames + 10; ++i) {
+        scene.Tick(1.0f / 60.0f);  // particles move, live and die
+        const auto t0 = std::chrono::steady_clock::now();
+        stats = renderer.Draw(scene, width, height);
+        const auto t1 = std::chrono::steady_clock::now();
+        glfwSwapBuffers(window.window);
+        glFinish();
+        const auto t2 = std::chrono::steady_clock::now();
+        if (i < 10) continue;  // first frames upload meshes and textures
+        cpu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    std::sort(cpu.begin(), cpu.end());
+    std::printf(
+        "%dx%d, %d frames: renderer CPU %.3f ms mean, %.3f ms median, %.3f ms worst; frame with GPU "
+        "(llvmpipe) "
+        "%.2f ms mean (%.0f fps); %d draw calls, %d triangles, %d objects, %d particles, %d UI quads\n",
+        width, height, frames, mean(cpu), cpu[cpu.size() / 2], cpu.back(), mean(whole), 1000.0 / mean(whole),
+        stats.device.drawCalls, stats.device.triangles, stats.device.instances, stats.particles,
+        stats.uiQuads);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "check" && argc == 3) return Check(argv[2]);
+    if (mode == "bench" && argc == 5)
+        return Bench(std::stoi(argv[2]), std::stoi(argv[3]), std::stoi(argv[4]));
+    std::fprintf(stderr, "usage: %s check OUT_DIR | bench WIDTH HEIGHT FRAMES\n", argv[0]);
+    return 2;
+}
