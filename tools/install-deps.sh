@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Globe Rush needs to build, test and run on Debian 12. Safe to run again: apt-get update and
 # apt-get install only happen when a package is missing, and npm ci only when node_modules is out of date.
+# With --tools, also what only the data tools need (SoX with its Ogg Vorbis format, for make-sounds.mjs);
+# the build and the tests never need it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,9 @@ PACKAGES=(
   xvfb xauth
   emscripten node-acorn chromium
 )
+if [ "${1:-}" = "--tools" ]; then
+  PACKAGES+=(sox libsox-fmt-base)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

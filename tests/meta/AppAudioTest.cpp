@@ -16,7 +16,7 @@ namespace gr {
 namespace {
 
 AudioClipPtr Clip(const char* name, float length = 2.0f) {
-    return std::make_shared<AudioClip>(AudioClip{name, length});
+    return std::make_shared<AudioClip>(AudioClip{name, length, nullptr});
 }
 
 class AudioTest : public ::testing::Test {

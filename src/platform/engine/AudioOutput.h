@@ -2,8 +2,9 @@
 
 // The sound device as the toolkit's audio components (AudioSource, AudioManager) see it: voices (one clip
 // playing with a volume, a pitch and a mixer group), the mixer's exposed volume parameters in dB, and the
-// listener's on/off switch. A device back end lives in platform/os and the app installs it; no build has one
-// yet. Without one, sources play silently for their clip's length, so game code behaves the same headless.
+// listener's on/off switch. The device back end is platform/os's OpenALAudioOutput, which the window and the
+// page install when there is a device. Without one (headless runs, no sound card), sources play silently for
+// their clip's length, so game code behaves the same everywhere.
 //
 //   AudioOutput::Install(&deviceOutput);    // the app, once; nullptr uninstalls
 //   RecordingAudioOutput out;  AudioOutput::Install(&out);   // tests: see what was asked
@@ -12,13 +13,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gr {
 
-// A sound resource. length in seconds at pitch 1.
+// Decoded sound: interleaved 16-bit frames.
+struct AudioSamples {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> data;  // frames x channels values
+};
+
+// A sound resource. length in seconds at pitch 1. Clips loaded from the data folder (AudioClips.h) carry
+// their samples; a clip without samples has a length only (tests, silent play), and a device plays nothing
+// for it.
 struct AudioClip {
     std::string name;
     float length = 0.0f;
+    std::shared_ptr<const AudioSamples> samples;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
