@@ -10,6 +10,7 @@
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
 #include "meta/screens/EndScreens.h"
+#include "platform/engine/AudioOutput.h"
 #include "platform/engine/DeferredFiles.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
@@ -20,12 +21,14 @@
 #include "platform/engine/Time.h"
 #include "platform/os/BrowserExternalLinks.h"
 #include "platform/os/DesktopExternalLinks.h"
+#include "platform/os/OpenALAudioOutput.h"
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
 #include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
+#include "toolkit/audio/VibrationManager.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
 
@@ -39,8 +42,9 @@ namespace {
 
 // The system services this build offers the game: how files are kept (natively by a writer thread, so that
 // no frame waits for the disk; the web build has no threads and writes at once), how links leave it, the
-// device's language and what kind of device it is. Neither build has a sound device, a vibrator or an
-// auto-rotate switch yet: the audio output, the vibrator and the screen orientation stay uninstalled.
+// device's language, what kind of device it is and, natively, a vibrator that only records what it is
+// asked (a desktop has none). The sound device is the window's and the page's (App); the web vibrator and
+// an auto-rotate switch do not exist yet.
 void InstallPlatformServices() {
     static PosixDurableFiles files;
     DurableFiles::Install(&files);
@@ -55,6 +59,8 @@ void InstallPlatformServices() {
     static DesktopExternalLinks links;
     static EnvironmentSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::LinuxDesktop);
+    static RecordingVibrator vibrator;
+    VibrationManager::SetOutput(&vibrator);
 #endif
     ExternalLinks::SetBackend(&links);
     SystemLanguages::Install(&language);
@@ -80,6 +86,7 @@ struct App {
     Platform platform;
     std::unique_ptr<RenderDevice> device;
     std::shared_ptr<TouchFeed> finger = std::make_shared<TouchFeed>(SmokeSceneLayout::kWindowHeight);
+    OpenALAudioOutput sound;  // outlives the scene's audio sources
     // Declared before the scene, destroyed after it: the scene's components point at the application.
     std::unique_ptr<AppScene> application;
     std::unique_ptr<Scene> scene;
@@ -95,6 +102,9 @@ struct App {
         if (!options.dataDir.empty()) Resources::SetDataDir(options.dataDir);
         if (!PersistentFolder::EnsureExists())
             return CannotStart("cannot use the save folder " + PersistentFolder::Path());
+        // Installed unopened, it keeps the mixer and listener settings the scene makes as it is built; the
+        // device opens with the window.
+        AudioOutput::Install(&sound);
         scene = std::make_unique<Scene>();
         Scene::SetCurrent(scene.get());
         AppSceneOptions appOptions;
@@ -112,6 +122,7 @@ struct App {
             return false;
         device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
         if (!device->Setup() || !smoke->CreateGraphics(*device)) return false;
+        sound.OpenAndInstall();
         Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
                   SystemLanguageName(SystemLanguages::Current()));
         lastTime = platform.Time();

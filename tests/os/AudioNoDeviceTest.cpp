@@ -45,6 +45,7 @@ TEST(AudioNoDeviceTest, OneWarningThenEveryCallIsHarmless) {
 TEST(AudioNoDeviceTest, SourcesPlaySilentlyForTheirLength) {
     OpenALAudioOutput out;
     LogCapture log;
+    AudioOutput::Install(&out);  // as the app does, while the scene is built
     EXPECT_FALSE(out.OpenAndInstall());
     ASSERT_EQ(AudioOutput::Installed(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);

@@ -130,9 +130,10 @@ TEST(AudioWaveTest, VolumesGroupsListenerAndPitchReachTheMix) {
         const Heard h = PlayOnce(*clip, c.play, &gain);
         EXPECT_NEAR(gain, c.gain, 1e-4f) << c.play.what;
         EXPECT_NEAR(h.peak, c.loudness * full.peak, 0.03 * full.peak + 2) << c.play.what;
-        if (c.loudness >= 0.5)
+        if (c.loudness >= 0.5) {  // quieter plays fall partly under the audible threshold
             EXPECT_NEAR(static_cast<double>(h.span), c.length * source.span, 0.03 * source.span)
                 << c.play.what;
+        }
     }
     std::remove(kWavPath.c_str());
 }

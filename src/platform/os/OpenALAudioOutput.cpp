@@ -49,9 +49,12 @@ bool OpenALAudioOutput::Open() {
 }
 
 bool OpenALAudioOutput::OpenAndInstall() {
-    if (!Open()) return false;
-    AudioOutput::Install(this);
-    return true;
+    const bool open = Open();
+    if (open)
+        AudioOutput::Install(this);
+    else if (AudioOutput::Installed() == this)
+        AudioOutput::Install(nullptr);
+    return open;
 }
 
 void OpenALAudioOutput::Close() {

@@ -3,7 +3,8 @@
 // The sound device through OpenAL: OpenAL Soft natively, Emscripten's OpenAL over Web Audio on the web.
 //
 //   static OpenALAudioOutput audio;
-//   audio.OpenAndInstall();   // no device: one warning, nothing installed, the game's sources play silently
+//   AudioOutput::Install(&audio);   // unopened: keeps mixer values and the listener switch, plays nothing
+//   audio.OpenAndInstall();         // no device: one warning, uninstalled, the game's sources play silently
 //
 // Each voice is one OpenAL source playing its clip's samples (one buffer per clip, made on its first play and
 // kept while the output is open). A voice's gain is its volume times its group's volume; a group's volume is
@@ -33,7 +34,8 @@ public:
     // The default device; false, with one warning logged, when there is none or it has no context. Until
     // it succeeds every call below does nothing and PlayVoice returns 0.
     bool Open();
-    // Open, and on success the installed AudioOutput. Close (or destroying it) uninstalls it.
+    // Open, then the installed AudioOutput; without a device, not installed (uninstalled if it was). Close
+    // (or destroying it) uninstalls it.
     bool OpenAndInstall();
     void Close();
     bool IsOpen() const { return context != nullptr; }
