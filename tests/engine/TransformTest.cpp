@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Log.h"
@@ -135,6 +143,279 @@ TEST_F(TransformFixture, RotationsStayUnitAndHelpersTurnAsExpected) {
     ExpectVec(t->position(), {0.0f, 0.0f, -1.0f});
     t->SetLocalEulerAngles({0.0f, 270.0f, 0.0f});
     ExpectVec(t->localEulerAngles(), {0.0f, 270.0f, 0.0f}, 1e-3f);
+}
+
+// ---- World pose caching
+// ------------------------------------------------------------------------------------
+//
+// Each case runs a sequence of changes on a rig whose world values are read between the changes (so caches
+// fill and must be dropped at the right moments), and the same changes on a twin rig that is never read
+// until the end (so its values come straight from the local ones). Both must then agree to the bit.
+
+struct Rig {
+    Scene scene;
+    // grand -> parent -> child, grand -> sibling; other is a second root. Rotated, offset and non-uniformly
+    // scaled, so that every level changes every world value and rounding differences would show.
+    Transform* grand = nullptr;
+    Transform* parent = nullptr;
+    Transform* child = nullptr;
+    Transform* sibling = nullptr;
+    Transform* other = nullptr;
+
+    Rig() {
+        grand = scene.CreateObject("Grand")->transform();
+        grand->SetLocalPositionAndRotation({3.1f, -2.0f, 0.7f}, math::Euler({10.0f, 33.0f, -5.0f}));
+        grand->SetLocalScale({1.5f, 0.8f, 1.1f});
+        parent = scene.CreateObject("Parent", grand)->transform();
+        parent->SetLocalPositionAndRotation({0.3f, 1.7f, -4.2f}, math::Euler({-20.0f, 71.0f, 12.0f}));
+        parent->SetLocalScale({0.9f, 1.3f, 0.7f});
+        child = scene.CreateObject("Child", parent)->transform();
+        child->SetLocalPositionAndRotation({1.1f, 0.2f, 2.9f}, math::Euler({5.0f, -48.0f, 80.0f}));
+        sibling = scene.CreateObject("Sibling", grand)->transform();
+        sibling->SetLocalPosition({-1.0f, 0.5f, 0.25f});
+        other = scene.CreateObject("Other")->transform();
+        other->SetLocalPositionAndRotation({-7.0f, 0.4f, 2.2f}, math::Euler({0.0f, -120.0f, 30.0f}));
+        other->SetLocalScale({2.0f, 2.0f, 0.5f});
+    }
+};
+
+void ReadAll(Transform* t) {
+    (void)t->position();
+    (void)t->rotation();
+    (void)t->lossyScale();
+    (void)t->localToWorldMatrix();
+}
+
+template <class V>
+auto Bits(const V& v) {
+    std::array<std::uint32_t, sizeof(V) / sizeof(float)> bits{};
+    const float* f = &v[0];
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = std::bit_cast<std::uint32_t>(f[i]);
+    return bits;
+}
+
+auto Bits(const glm::quat& q) {
+    return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                        std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+}
+
+auto Bits(const glm::mat4& m) {
+    std::array<std::uint32_t, 16> bits{};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            bits[static_cast<size_t>(c * 4 + r)] = std::bit_cast<std::uint32_t>(m[c][r]);
+    return bits;
+}
+
+// A step changes the rig; a step marked read only reads (it is skipped on the twin).
+struct Step {
+    bool read = false;
+    std::function<void(Rig&)> run;
+};
+
+Step Read(Transform* Rig::*which) {
+    return {true, [which](Rig& rig) { ReadAll(rig.*which); }};
+}
+
+Step ReadEverything() {
+    return {true, [](Rig& rig) {
+                for (Transform* t : {rig.grand, rig.parent, rig.child, rig.sibling, rig.other}) ReadAll(t);
+            }};
+}
+
+Step Change(std::function<void(Rig&)> run) {
+    return {false, std::move(run)};
+}
+
+struct CacheCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TransformCache : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(TransformCache, ReadsBetweenChangesMatchAFreshRig) {
+    Rig cached;
+    Rig fresh;
+    for (const Step& step : GetParam().steps) {
+        step.run(cached);
+        if (!step.read) step.run(fresh);
+    }
+    for (const char* name : {"Grand", "Parent", "Child", "Sibling", "Other", "New"}) {
+        SCOPED_TRACE(name);
+        GameObject* a = cached.scene.FindObject(name, true);
+        GameObject* b = fresh.scene.FindObject(name, true);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (!a) continue;
+        Transform* t = a->transform();
+        Transform* u = b->transform();
+        ASSERT_EQ(t->parent() ? t->parent()->name() : "", u->parent() ? u->parent()->name() : "");
+        EXPECT_EQ(Bits(t->position()), Bits(u->position()));
+        EXPECT_EQ(Bits(t->rotation()), Bits(u->rotation()));
+        EXPECT_EQ(Bits(t->lossyScale()), Bits(u->lossyScale()));
+        EXPECT_EQ(Bits(t->localToWorldMatrix()), Bits(u->localToWorldMatrix()));
+        // The position is the parent chain applied to the local one from this end outwards, as the
+        // uncached TransformPoint does it (composing cached world poses would round differently).
+        if (t->parent())
+            EXPECT_EQ(Bits(t->position()), Bits(t->parent()->TransformPoint(t->localPosition())));
+    }
+}
+
+const CacheCase kCacheCases[] = {
+    {"ReadChildMoveGrandReadChild",
+     {Read(&Rig::child), Change([](Rig& r) {
+          r.grand->SetLocalPosition({0.5f, 9.0f, -3.0f});
+      }),
+      Read(&Rig::child)}},
+    {"ReadChildTurnGrandReadChild",
+     {Read(&Rig::child), Change([](Rig& r) {
+          r.grand->Rotate({0.3f, 1.0f, 0.2f}, 27.0f);
+      }),
+      Read(&Rig::child)}},
+    {"ReadChildScaleGrandReadChild",
+     {Read(&Rig::child), Change([](Rig& r) {
+          r.grand->SetLocalScale({0.6f, 2.5f, 1.0f});
+      }),
+      Read(&Rig::child)}},
+    // The parent is read again (cached) while the child is not; the next change must still reach the child.
+    {"ReadParentBetweenTwoGrandChanges",
+     {Read(&Rig::child), Change([](Rig& r) {
+          r.grand->SetLocalPosition({1.0f, 1.0f, 1.0f});
+      }),
+      Read(&Rig::parent), Change([](Rig& r) {
+          r.grand->SetLocalEulerAngles({0.0f, 90.0f, 45.0f});
+      })}},
+    // Only the child's position is cached (not its rotation), then the grandparent turns.
+    {"PositionOnlyThenGrandTurns", {{true, [](Rig& r) { (void)r.child->position(); }}, Change([](Rig& r) {
+                                        r.grand->SetLocalRotation(math::Ry(-64.0f));
+                                    })}},
+    {"MatrixOnlyThenParentMoves",
+     {{true, [](Rig& r) { (void)r.child->localToWorldMatrix(); }}, Change([](Rig& r) {
+          r.parent->SetLocalPosition({-2.0f, 0.0f, 0.1f});
+      })}},
+    {"ChildChangesLeaveParentRight",
+     {ReadEverything(), Change([](Rig& r) {
+          r.child->SetLocalScale({3.0f, 3.0f, 3.0f});
+      }),
+      Change([](Rig& r) { r.child->SetLocalRotation(math::Rx(15.0f)); }), Read(&Rig::parent)}},
+    {"WorldSettersOnChild",
+     {ReadEverything(), Change([](Rig& r) {
+          r.child->SetPositionAndRotation({4.0f, 4.0f, 4.0f}, math::Rz(30.0f));
+      }),
+      Read(&Rig::child), Change([](Rig& r) {
+          r.parent->SetPosition({0.0f, -1.0f, 0.0f});
+      })}},
+    {"HelpersOnParent",
+     {ReadEverything(), Change([](Rig& r) {
+          r.parent->LookAt({10.0f, 3.0f, -2.0f});
+      }),
+      Read(&Rig::child), Change([](Rig& r) {
+          r.parent->RotateAround({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 40.0f);
+      }),
+      Read(&Rig::child), Change([](Rig& r) {
+          r.parent->SetEulerAngles({30.0f, 0.0f, 0.0f});
+      })}},
+    {"ReparentKeepingWorldPose",
+     {ReadEverything(), Change([](Rig& r) { r.child->SetParent(r.other, true); }), Read(&Rig::child),
+      Change([](Rig& r) {
+          r.parent->SetLocalPosition({5.0f, 5.0f, 5.0f});
+      }),
+      Change([](Rig& r) {
+          r.other->Rotate({1.0f, 0.0f, 0.0f}, 12.0f);
+      })}},
+    {"ReparentKeepingLocalValues",
+     {ReadEverything(), Change([](Rig& r) { r.child->SetParent(r.other, false); })}},
+    {"ReparentMiddleCarriesChild",
+     {ReadEverything(), Change([](Rig& r) { r.parent->SetParent(r.other, false); }), Read(&Rig::child),
+      Change([](Rig& r) {
+          r.grand->SetLocalPosition({-9.0f, 0.0f, 0.0f});
+      }),
+      Change([](Rig& r) {
+          r.other->SetLocalScale({1.0f, 1.0f, 1.0f});
+      })}},
+    {"ToRootAndBack",
+     {ReadEverything(), Change([](Rig& r) { r.child->SetParent(nullptr); }), Read(&Rig::child),
+      Change([](Rig& r) { r.child->SetParent(r.sibling, false); }), Read(&Rig::child), Change([](Rig& r) {
+          r.grand->Rotate({0.0f, 0.0f, 1.0f}, 70.0f);
+      })}},
+    {"DestroyParent",
+     {ReadEverything(), Change([](Rig& r) { Object::DestroyImmediate(r.parent->gameObject()); }),
+      Change([](Rig& r) {
+          r.grand->SetLocalPosition({2.0f, 2.0f, 2.0f});
+      })}},
+    // Deferred destruction: the object lives until the end of the frame and may still move the child out.
+    {"ChildLeavesAParentBeingDestroyed",
+     {ReadEverything(), Change([](Rig& r) { Object::Destroy(r.parent->gameObject()); }),
+      Change([](Rig& r) { r.child->SetParent(r.other, true); }), Read(&Rig::child),
+      Change([](Rig& r) { r.scene.Tick(1.0f / 60.0f); }), Change([](Rig& r) {
+          r.other->SetLocalPosition({0.0f, 0.0f, 0.0f});
+      })}},
+    {"NewChildUnderCachedParent",
+     {ReadEverything(),
+      Change([](Rig& r) {
+          r.scene.CreateObject("New", r.child)->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+      }),
+      {true, [](Rig& r) { ReadAll(r.scene.FindObject("New")->transform()); }},
+      Change([](Rig& r) {
+          r.grand->Rotate({0.0f, 1.0f, 0.0f}, 5.0f);
+      })}},
+    // Changes made while walking the children: every child read sees the grandparent's latest turn.
+    {"ChangesWhileIteratingChildren", {Change([](Rig& r) {
+         for (Transform* t : r.grand->Children()) {
+             ReadAll(t);
+             r.grand->Rotate({0.0f, 1.0f, 0.0f}, 10.0f);
+             for (Transform* c : t->Children()) ReadAll(c);
+         }
+     })}},
+    {"ReparentWhileIterating", {Change([](Rig& r) {
+         const std::vector<Transform*> kids = r.grand->Children();
+         for (Transform* t : kids) {
+             ReadAll(t);
+             t->SetParent(r.other, true);
+             ReadAll(t);
+             r.other->SetLocalPosition(r.other->localPosition() + glm::vec3(1.0f, 0.0f, 0.0f));
+         }
+     })}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, TransformCache, ::testing::ValuesIn(kCacheCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A long chain where a change high up must reach a leaf below a stretch of levels that were read again
+// (cached) and a stretch that was not (already dropped).
+TEST(TransformCacheDepth, ChangeHighUpReachesTheLeafPastCachedAndDroppedLevels) {
+    Scene scene;
+    std::vector<Transform*> chain{scene.CreateObject("L0")->transform()};
+    for (int i = 1; i < 40; ++i) {
+        chain.push_back(scene.CreateObject("L" + std::to_string(i), chain.back())->transform());
+        chain.back()->SetLocalPositionAndRotation({0.0f, 0.0f, 1.0f}, math::Ry(9.0f));
+    }
+    Transform* leaf = chain.back();
+    // Level i sits one unit along the forward of level i - 1, which is turned 9 (i - 1) degrees.
+    glm::vec3 expected(0.0f);
+    for (int i = 0; i < 39; ++i)
+        expected += math::Ry(9.0f * static_cast<float>(i)) * glm::vec3(0.0f, 0.0f, 1.0f);
+    ExpectVec(leaf->position(), expected, 1e-4f);
+    ExpectVec(leaf->forward(), math::Ry(351.0f) * glm::vec3(0.0f, 0.0f, 1.0f), 1e-4f);
+
+    chain[1]->SetLocalPosition({0.0f, 5.0f, 1.0f});
+    ReadAll(chain[20]);
+    chain[1]->SetLocalPosition({0.0f, -3.0f, 1.0f});
+    ExpectVec(leaf->position(), expected + glm::vec3(0.0f, -3.0f, 0.0f), 1e-4f);
+
+    chain[1]->Rotate({0.0f, 1.0f, 0.0f}, 9.0f);
+    ReadAll(chain[20]);
+    chain[0]->SetLocalPosition({100.0f, 0.0f, 0.0f});
+    ExpectVec(leaf->forward(), math::Ry(360.0f) * glm::vec3(0.0f, 0.0f, 1.0f), 1e-4f);
+    // L1 is now turned 18 degrees, so level k >= 1 is turned 9 (k + 1).
+    glm::vec3 turned(100.0f, -3.0f, 1.0f);
+    for (int k = 1; k < 39; ++k)
+        turned += math::Ry(9.0f * static_cast<float>(k + 1)) * glm::vec3(0.0f, 0.0f, 1.0f);
+    ExpectVec(leaf->position(), turned, 1e-3f);
 }
 
 }  // namespace

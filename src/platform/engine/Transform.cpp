@@ -35,6 +35,7 @@ Transform::Transform() {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRot = Normalized(rotation);
+    DropWorldCaches();
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -42,20 +43,52 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm
     SetLocalRotation(rotation);
 }
 
+void Transform::DropSubtreeCaches() {
+    cached = 0;
+    for (Transform* child : children) child->DropWorldCaches();
+}
+
+void Transform::MarkAncestorsHolding() const {
+    for (const Transform* t = parentTransform; t && t->cached == 0; t = t->parentTransform)
+        t->cached = kBelowCached;
+}
+
+// Each world value is computed the way the uncached walk did, so caching never changes a result.
+
 glm::vec3 Transform::position() const {
-    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+    if (!(cached & kPositionCached)) {
+        if (parentTransform) {
+            // Applies the local offsets from this end of the chain outwards, as TransformPoint always has;
+            // composing with the parent's cached world pose would round differently. That walk fills no
+            // cache above, hence the marks.
+            worldPos = parentTransform->TransformPoint(localPos);
+            MarkAncestorsHolding();
+        } else {
+            worldPos = localPos;
+        }
+        cached |= kPositionCached;
+    }
+    return worldPos;
 }
 
 glm::quat Transform::rotation() const {
-    return parentTransform ? Normalized(parentTransform->rotation() * localRot) : localRot;
+    if (!(cached & kRotationCached)) {
+        worldRot = parentTransform ? Normalized(parentTransform->rotation() * localRot) : localRot;
+        cached |= kRotationCached;
+    }
+    return worldRot;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+    if (!(cached & kScaleCached)) {
+        worldScl = parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+        cached |= kScaleCached;
+    }
+    return worldScl;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    localPos = parentTransform ? parentTransform->InverseTransformPoint(position) : position;
+    SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -96,9 +129,13 @@ glm::vec3 Transform::right() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot);
-    local = glm::scale(local, localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    if (!(cached & kMatrixCached)) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(localRot);
+        local = glm::scale(local, localScl);
+        worldMatrix = parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+        cached |= kMatrixCached;
+    }
+    return worldMatrix;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -183,11 +220,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
     parentTransform = newParent;
     SiblingList().push_back(this);
+    DropWorldCaches();  // they came from the old parent, even when the local values stay
 
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScl = newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale;
+        SetLocalScale(newParent ? SafeDivide(worldScale, newParent->lossyScale()) : worldScale);
     }
     ownScene->RefreshTree(*gameObject());
 }

@@ -3,10 +3,18 @@
 // Transform: position, orientation and scale of a GameObject relative to its parent, and the ordered
 // list of its children. Every GameObject has exactly one (its first component).
 //
-// World values are computed on demand from the parent chain; there is no cache to go stale.
 // World = parent world * T(localPosition) * R(localRotation) * S(localScale).
 // rotation() is the product of the local rotations; lossyScale() the product of the local scales (exact
 // without rotated non-uniform scales, an approximation with them, as usual).
+//
+// World position, rotation, scale and matrix are cached: characters and soldiers read their own and their
+// leaders' poses many times a frame, and walking the parent chain for each read was a large share of a
+// match's CPU. A cached value is computed exactly as the uncached walk computed it (same operations in the
+// same order), so results do not depend on whether or when a value was cached.
+// Invariant: a transform holding anything (a cached value, or the mark that something below it is cached)
+// has a parent holding something too. Any change to a transform's local values or its parent drops what it
+// and its descendants hold; the drop stops at a transform holding nothing, since by the invariant nothing
+// below it holds anything either.
 // Conventions of engine/Math.h: left-handed, forward = +Z, up = +Y, right = +X.
 
 #include <string_view>
@@ -27,9 +35,15 @@ public:
     const glm::vec3& localPosition() const { return localPos; }
     const glm::quat& localRotation() const { return localRot; }
     const glm::vec3& localScale() const { return localScl; }
-    void SetLocalPosition(const glm::vec3& position) { localPos = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPos = position;
+        DropWorldCaches();
+    }
     void SetLocalRotation(const glm::quat& rotation);  // normalized on the way in
-    void SetLocalScale(const glm::vec3& scale) { localScl = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScl = scale;
+        DropWorldCaches();
+    }
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     glm::vec3 position() const;
@@ -90,11 +104,32 @@ private:
 
     std::vector<Transform*>& SiblingList() const;
 
+    enum : unsigned char {
+        kRotationCached = 1,
+        kScaleCached = 2,
+        kPositionCached = 4,
+        kMatrixCached = 8,
+        kBelowCached = 16,  // holds no value of its own, but a descendant does
+    };
+    // Keeps the invariant for a value computed without filling the parent's caches.
+    void MarkAncestorsHolding() const;
+    // Forgets the world values of this transform and of everything below it (see the invariant above).
+    void DropWorldCaches() {
+        if (cached != 0) DropSubtreeCaches();
+    }
+    void DropSubtreeCaches();
+
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
+
+    mutable unsigned char cached = 0;  // k...Cached bits
+    mutable glm::vec3 worldPos{0.0f};
+    mutable glm::quat worldRot{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScl{1.0f};
+    mutable glm::mat4 worldMatrix{1.0f};
 };
 
 }  // namespace gr
