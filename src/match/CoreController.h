@@ -196,6 +196,7 @@ public:
     void ValidatePosition(Opponent& op);
     void EndRound();
     std::vector<Opponent*> GetEliminatedFarest() const;
+    // The round's end, step by step in RoundEndSequence.
     Routine EndRoundRoutine(std::vector<Ref<Opponent>> toEliminates, float eliminationDist, bool lastRound);
     Routine WaitFSRountine();
     GeoTargetMarker* ShowArrowToTarget(const std::string& arrowTemplate, GeoTargetMarker* from,
@@ -215,6 +216,7 @@ public:
     void ApplyPowerUp(PickupType type);
 
     // ---- Final battle -------------------------------------------------------------------------------------
+    // The battle, its soldiers' marches and its deaths, step by step in FinalBattleSequence.
     Routine FinalBattleRoutine(float maxDist);
     Routine SoldierBattleRoutine(Ref<ArmyCharac> cA, glm::vec3 target, std::function<void()> onDone,
                                  float degreeToReach);
