@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizationUtils.h"
+
 namespace gr {
 
 PlayerSkinController::PlayerSkinController(SavedDataController& savedDataController,
@@ -83,6 +86,12 @@ std::string GetLocalizedName(const PlayerSkinDef& skin,
                              const std::function<std::string(std::string_view key)>& localize) {
     const std::string key = PlayerSkinLocKey(skin.name);
     return localize ? localize(key) : key;
+}
+
+std::string GetLocalizedName(const PlayerSkinDef& skin) {
+    const LocalizationManager* manager = LocalizationManager::Instance();
+    return LocalizationUtils::Localize(manager != nullptr ? manager->CurrentLocale() : nullptr,
+                                       PlayerSkinLocKey(skin.name));
 }
 
 }  // namespace gr

@@ -39,5 +39,7 @@ std::string PlayerSkinLocKey(std::string_view skinId);
 // The skin's name in the player's language, through the localization service's lookup.
 std::string GetLocalizedName(const PlayerSkinDef& skin,
                              const std::function<std::string(std::string_view key)>& localize);
+// The same through the scene's localization manager ("#####" without one).
+std::string GetLocalizedName(const PlayerSkinDef& skin);
 
 }  // namespace gr
