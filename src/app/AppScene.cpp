@@ -26,6 +26,8 @@
 #include "platform/publisher/PublisherConfig.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/VibrationManager.h"
+#include "toolkit/localization/LocalesLoader.h"
+#include "toolkit/localization/LocalizationManager.h"
 
 namespace gr {
 
@@ -53,6 +55,9 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->metaDef = meta.value();
     DefResult<AmbiancesFile> ambiances = AmbiancesLoader::Load(env);
     if (!ambiances) return fail(ambiances.error());
+    LocalesListResult locales =
+        LocalesLoader::Load({env.readText, [&env](const std::string& rel) { return env.FileName(rel); }});
+    if (!locales) return fail(locales.error());
     ABFeaturesDefResult table = ABFeaturesLoader::Load();
     if (!table) return fail(table.error());
     PublisherConfigResult publisherConfig = PublisherConfigLoader::Read();
@@ -77,6 +82,7 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->abFeatures->def = table.value();
     out->abFeatures->cohortProvider = std::make_unique<PellisaABCohortProvider>(out->publisher);
     out->ambiances = services->AddComponent<AmbianceController>(ambiances.value());
+    out->localization = services->AddComponent<LocalizationManager>(locales.value());
 
     out->match = BuildMatchScene(scene, out->coreDef, options.touches);
     CoreController* controller = out->match.controller;

@@ -31,6 +31,7 @@ class AudioManager;
 class HousePublisher;
 class ITouchInput;
 class LocalAnalytics;
+class LocalizationManager;
 class SavedDataController;
 class Scene;
 struct CoreDef;
@@ -56,6 +57,7 @@ public:
     HousePublisher* publisher = nullptr;
     ABFeaturesController* abFeatures = nullptr;
     AmbianceController* ambiances = nullptr;
+    LocalizationManager* localization = nullptr;  // the texts, in the device's language from creation
     AnalyticsController* analyticsController = nullptr;
     AudioManager* audio = nullptr;
     AppSettings* settings = nullptr;

@@ -101,7 +101,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "kept in the save folder (the matches are still played); 104, 105, 109, 114 a wrong command line.");
     // Numbers are read as text and checked here: the parser's own messages print its whole range (a
     // 309-digit number) and let NaN, infinity and hexadecimal through.
-    std::string frames, matches, seed, skill, maxSeconds;
+    std::string frames, matches, seed, skill, maxSeconds, language;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
     CLI::Option* framesOption =
@@ -132,6 +132,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         app.add_option("--cohort", options.cohort,
                        "With --autoplay: the player's A/B cohort from now on (\"\": none; kept in the save)")
             ->option_text("NAME");
+    CLI::Option* languageOption =
+        app.add_option("--language", language,
+                       "With --autoplay: the device language the run reports, as a locale name (fr, pt_BR, "
+                       "zh-TW...; default en, whatever the machine's locale)")
+            ->option_text("CODE");
 
     try {
         app.parse(argc, argv);
@@ -166,6 +171,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                                message)) {
         status = kOutOfRange;
     }
+    if (status == 0 && languageOption->count() > 0) {
+        options.language = SystemLanguageFromLocale(language);
+        if (options.language == SystemLanguage::Unknown) {
+            status = kOutOfRange;
+            message = "--language: expected a language such as en, fr or pt_BR, got " + Shown(language);
+        }
+    }
     if (status != 0) {
         result.exit = true;
         result.exitCode = status;
@@ -190,6 +202,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--save-dir and --cohort belong to headless matches: add --headless --autoplay";
+        return result;
+    }
+    if (!options.autoplay && languageOption->count() > 0) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--language belongs to headless matches: add --headless --autoplay";
         return result;
     }
     if ((options.headless || !options.screenshot.empty()) && options.frames == 0)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/SystemLanguage.h"
+
 namespace gr {
 
 struct CommandLine {
@@ -14,6 +16,7 @@ struct CommandLine {
     bool headless = false;  // --headless: no window, no GPU
     // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG
     // --events FILE --data-dir DIR --max-seconds T, and the application's --save-dir DIR --cohort NAME
+    // --language CODE
     bool autoplay = false;
     int matches = 1;
     std::uint32_t seed = 1;
@@ -24,6 +27,8 @@ struct CommandLine {
     std::string saveDir;  // empty: a temporary save folder
     std::string cohort;   // with cohortGiven: the player's cohort from now on ("" clears it)
     bool cohortGiven = false;
+    // The device language of a headless run: English unless asked, never the machine's locale.
+    SystemLanguage language = SystemLanguage::English;
 };
 
 struct CommandLineResult {

@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
         run.maxSeconds = o.maxSeconds;
         run.application = true;
         run.saveDir = o.saveDir;
+        run.language = o.language;
         if (o.cohortGiven) run.cohort = o.cohort;
         return gr::RunHeadlessMatches(run, std::cout);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace gr {
@@ -50,6 +51,29 @@ TEST(CommandLine, ReadsTheApplicationsSaveFolderAndCohort) {
         EXPECT_TRUE(wrong.exit);
         EXPECT_NE(wrong.exitCode, 0);
     }
+}
+
+TEST(CommandLine, HeadlessRunsSpeakEnglishUnlessAskedOtherwise) {
+    EXPECT_EQ(Parse({"--headless", "--autoplay"}).options.language, SystemLanguage::English)
+        << "not the machine's locale: the same command gives the same run everywhere";
+    const std::pair<const char*, SystemLanguage> asked[] = {
+        {"fr", SystemLanguage::French},
+        {"pt_BR.UTF-8", SystemLanguage::Portuguese},
+        {"zh-TW", SystemLanguage::ChineseTraditional},
+    };
+    for (const auto& [code, language] : asked) {
+        const CommandLineResult run = Parse({"--headless", "--autoplay", "--language", code});
+        ASSERT_FALSE(run.exit) << run.output;
+        EXPECT_EQ(run.options.language, language) << code;
+    }
+    const CommandLineResult unknown = Parse({"--headless", "--autoplay", "--language", "klingon"});
+    EXPECT_TRUE(unknown.exit);
+    EXPECT_EQ(unknown.exitCode, 105);
+    EXPECT_EQ(unknown.output, "--language: expected a language such as en, fr or pt_BR, got klingon");
+    const CommandLineResult windowed = Parse({"--language", "fr"});
+    EXPECT_TRUE(windowed.exit);
+    EXPECT_EQ(windowed.exitCode, 1);
+    EXPECT_EQ(windowed.output, "--language belongs to headless matches: add --headless --autoplay");
 }
 
 TEST(CommandLine, HelpExitsCleanlyWithTheOptionsListed) {

@@ -27,6 +27,8 @@
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SystemLanguage.h"
+#include "toolkit/localization/LocalizationManager.h"
 
 namespace gr {
 namespace {
@@ -264,6 +266,31 @@ TEST_F(AppHeadlessTest, ACohortIsKeptAcrossRunsAndAnUnknownOneRefused) {
 
 // A save edited by hand, with negative coins and the largest 64-bit level: the game plays on from the clamped
 // counts, and the match after it is the level after the clamped one.
+TEST_F(AppHeadlessTest, ARunSpeaksItsOwnLanguageNotTheMachines) {
+    FixedSystemLanguage machine(SystemLanguage::German);
+    const ISystemLanguage* before = SystemLanguages::Installed();
+    SystemLanguages::Install(&machine);
+    for (const SystemLanguage asked : {SystemLanguage::English, SystemLanguage::French}) {
+        HeadlessOptions options;
+        options.application = true;
+        options.saveDir = saveDir.string();
+        if (asked != SystemLanguage::English) options.language = asked;  // English is the default
+        {
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            ASSERT_TRUE(runner.Setup(&error)) << error;
+            const LocalizationManager* l10n = runner.Application()->localization;
+            ASSERT_NE(l10n, nullptr);
+            ASSERT_NE(l10n->CurrentLocale(), nullptr);
+            EXPECT_EQ(l10n->CurrentLocale()->language, asked);
+            EXPECT_EQ(SystemLanguages::Current(), asked);
+        }
+        EXPECT_EQ(SystemLanguages::Installed(), &machine) << "the machine's language is back after the run";
+    }
+    SystemLanguages::Install(before);
+}
+
 TEST_F(AppHeadlessTest, AHandEditedSavePlaysOnFromItsClampedCounts) {
     std::filesystem::create_directories(saveDir);
     std::ofstream(saveDir / "SavedData.json")

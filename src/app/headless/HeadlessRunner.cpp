@@ -112,7 +112,12 @@ private:
 
 }  // namespace
 
-HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options(std::move(options)) {}
+HeadlessRunner::HeadlessRunner(HeadlessOptions options)
+    : options(std::move(options)),
+      language(this->options.language),
+      previousLanguage(SystemLanguages::Installed()) {
+    SystemLanguages::Install(&language);
+}
 
 HeadlessRunner::~HeadlessRunner() {
     if (appEventLog) appEventLog->Detach();
@@ -120,6 +125,7 @@ HeadlessRunner::~HeadlessRunner() {
     bot.reset();
     scene.reset();
     appScene.reset();  // after the scene: its components point at what the application owns
+    SystemLanguages::Install(previousLanguage);
     if (eventsFile) eventsFile->Close();
     if (!saveFolder.empty()) {
         PersistentFolder::SetPath(previousFolder);

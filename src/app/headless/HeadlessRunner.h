@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/SystemLanguage.h"
+
 namespace gr {
 
 class AppEventLog;
@@ -62,6 +64,9 @@ struct HeadlessOptions {
     std::string saveDir;                   // application: the save folder; empty: a temporary one
     std::optional<std::string> cohort;     // application: the player's cohort from now on ("": none)
     bool shop = true;                      // application: the bot spends its coins at the menu
+    // The device language the run reports, whatever the machine's locale: a run's texts and log do not
+    // depend on where it is played.
+    SystemLanguage language = SystemLanguage::English;
 };
 
 struct MatchReport {
@@ -144,6 +149,8 @@ private:
     bool RunUntil(const bool& done, double seconds);
 
     HeadlessOptions options;
+    FixedSystemLanguage language;
+    const ISystemLanguage* previousLanguage = nullptr;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AppScene> appScene;
     std::unique_ptr<AppEventLog> appEventLog;
