@@ -1,0 +1,63 @@
+#include "ui/framework/UIBuild.h"
+
+#include <algorithm>
+
+#include "ui/framework/UISafeArea.h"
+
+namespace gr::uibuild {
+
+Canvas* CreateCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+    GameObject* go = scene.CreateObject(name);
+    Canvas* canvas = go->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+RectTransform* AddRect(Transform* parent, const std::string& name, const RectLayout& layout) {
+    RectTransform* rect = RectTransform::Of(parent->scene()->CreateObject(name, parent));
+    rect->SetLayout(layout);
+    return rect;
+}
+
+Image* AddImage(Transform* parent, const std::string& name, const RectLayout& layout, glm::vec4 color) {
+    Image* image = AddRect(parent, name, layout)->gameObject()->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* AddText(Transform* parent, const std::string& name, const RectLayout& layout, const std::string& text,
+              int fontSize, glm::vec4 color, TextAnchor alignment) {
+    Text* label = AddRect(parent, name, layout)->gameObject()->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    // Labels say what is under them; the touch goes to the button or panel that holds them.
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* AddButton(Transform* parent, const std::string& name, const RectLayout& layout,
+                  const std::string& label, glm::vec4 color, int fontSize) {
+    RectLayout sized = layout;
+    // A fixed size below the touch minimum grows to it (a stretched side follows its parent).
+    if (sized.anchorMin.x == sized.anchorMax.x)
+        sized.sizeDelta.x = std::max(sized.sizeDelta.x, kMinTouchTarget);
+    if (sized.anchorMin.y == sized.anchorMax.y)
+        sized.sizeDelta.y = std::max(sized.sizeDelta.y, kMinTouchTarget);
+    Image* background = AddImage(parent, name, sized, color);
+    Button* button = background->gameObject()->AddComponent<Button>();
+    button->targetGraphic = background;
+    if (!label.empty()) AddText(background->transform(), "Label", Full(), label, fontSize, Palette::White);
+    return button;
+}
+
+RectTransform* AddSafeArea(Transform* parent, const std::string& name) {
+    RectTransform* rect = AddRect(parent, name, Full());
+    UISafeArea* area = rect->gameObject()->AddComponent<UISafeArea>();
+    area->topInset = kNotchBand;
+    area->Layout();
+    return rect;
+}
+
+}  // namespace gr::uibuild

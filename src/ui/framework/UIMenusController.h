@@ -1,0 +1,45 @@
+#pragma once
+
+// UIMenusController: the owner of a tree of menus, the ordered stack of the menus shown and the back-key
+// dispatch. See UIFramework.h.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "ui/framework/UIMenuBase.h"
+
+namespace gr {
+
+class UIMenusController : public Component {
+public:
+    UIMenusController() = default;
+    // The default menu is shown when the controller is created (Awake), every other menu hidden.
+    explicit UIMenusController(UIMenuBase* defaultMenu) : defaultMenu(defaultMenu) {}
+
+    Ref<UIMenuBase> defaultMenu;
+    // Every menu below the controller, active or not, in tree order; filled at creation.
+    std::vector<Ref<UIMenuBase>> AllSubMenus;
+    // The menus in the order they were shown; the last one is on top.
+    std::vector<Ref<UIMenuBase>> popupStack;
+
+    void InitSubMenus();
+    virtual void InitSubMenu(UIMenuBase& menu);
+    void HideAll();
+    void HideAllExcept(const UIMenuBase* except);
+    void PushPopup(UIMenuBase* menu);
+    void PopPopup(const UIMenuBase* menu);
+    bool IsInStack(const UIMenuBase* menu) const;
+    // The top of the stack, or null.
+    UIMenuBase* TopMenu() const;
+
+    // The back key: OnBack on the stacked menus from the top down, until one consumes it. Update calls it
+    // in the frame of a release; true when a menu consumed it.
+    bool DispatchBack();
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace gr
