@@ -260,8 +260,9 @@ TEST_P(TransformCache, ReadsBetweenChangesMatchAFreshRig) {
         EXPECT_EQ(Bits(t->localToWorldMatrix()), Bits(u->localToWorldMatrix()));
         // The position is the parent chain applied to the local one from this end outwards, as the
         // uncached TransformPoint does it (composing cached world poses would round differently).
-        if (t->parent())
+        if (t->parent()) {
             EXPECT_EQ(Bits(t->position()), Bits(t->parent()->TransformPoint(t->localPosition())));
+        }
     }
 }
 
