@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gr::math {
@@ -180,6 +184,38 @@ TEST(MathEuler, NonUnitQuaternionIsReadAsItsDirection) {
     const glm::quat q = Euler(20, 40, 60);
     const glm::vec3 e = EulerAngles(q * 3.0f);
     ExpectVecNear({20, 40, 60}, e, 1e-3f);
+}
+
+// Conversions are remembered by the bits of their input: whatever the order of the calls, and however many
+// different rotations come between, a result is the one a fresh conversion gives (a new thread starts with
+// nothing remembered). Signed zeros count as different inputs, because they can give different results.
+TEST(MathEuler, RememberedConversionsEqualFreshOnes) {
+    std::vector<glm::quat> inputs = {glm::quat(1, 0, 0, 0), glm::quat(1, -0.0f, 0, -0.0f),
+                                     glm::quat(0, 0, 0, 0), glm::quat(-0.0f, 0, 0, 0),
+                                     Euler(90, 30, 20),     Euler(-90, 30, 20)};
+    for (int i = 0; i < 14; ++i) inputs.push_back(Euler(7.0f * i, 300.0f - 11.0f * i, 13.0f * i + 0.5f));
+    auto bits = [](glm::vec3 v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x),
+                                            std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    std::vector<std::array<std::uint32_t, 3>> fresh;
+    for (const glm::quat& q : inputs) {
+        glm::vec3 e;
+        std::thread([&] { e = EulerAngles(q); }).join();
+        fresh.push_back(bits(e));
+    }
+    // The signed-zero pair really converts differently (the roll's sign), so the case above is not idle.
+    ASSERT_NE(fresh[0], fresh[1]);
+
+    std::vector<size_t> order;
+    for (size_t i = 0; i < inputs.size(); ++i) order.insert(order.end(), {i, i, 0, 1});  // repeats and pairs
+    for (int round = 0; round < 3; ++round)  // cycles longer than what is remembered
+        for (size_t i = inputs.size(); i-- > 0;) order.push_back(i);
+    for (size_t i : order) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bits(EulerAngles(inputs[i])), fresh[i]);
+    }
 }
 
 // ---- Angles between orientations and directions --------------------------------------------------------

@@ -3,8 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace gr::math {
 
@@ -211,7 +214,9 @@ glm::quat Euler(glm::vec3 euler) {
     return Euler(euler.x, euler.y, euler.z);
 }
 
-glm::vec3 EulerAngles(glm::quat q) {
+namespace {
+
+glm::vec3 ConvertToEulerAngles(glm::quat q) {
     // Rotation matrix entries m<row><col> of q, in double: pitch near +-90 is read from small numbers.
     double w = q.w, x = q.x, y = q.y, z = q.z;
     const double norm = std::sqrt(w * w + x * x + y * y + z * z);
@@ -240,6 +245,31 @@ glm::vec3 EulerAngles(glm::quat q) {
     }
     constexpr double kToDegrees = 180.0 / 3.14159265358979323846;
     return glm::vec3(Wrap360(pitch * kToDegrees), Wrap360(yaw * kToDegrees), Wrap360(roll * kToDegrees));
+}
+
+}  // namespace
+
+glm::vec3 EulerAngles(glm::quat q) {
+    // Each frame every soldier of an army converts the same few leader rotations, and the conversion (three
+    // double atan2) was a tenth of a headless match. The last conversions are kept, found by the exact bits
+    // of the input, so a result is always the one a fresh conversion gives. A zero entry is right as it
+    // stands: the zero quaternion converts to zero angles.
+    struct Entry {
+        std::array<std::uint32_t, 4> key{};
+        glm::vec3 angles{0.0f};
+    };
+    thread_local std::array<Entry, 8> recent{};
+    thread_local size_t next = 0;
+    static_assert(sizeof(glm::quat) == 4 * sizeof(std::uint32_t));
+    std::array<std::uint32_t, 4> key;
+    std::memcpy(key.data(), &q, sizeof key);
+    for (const Entry& e : recent)
+        if (e.key == key) return e.angles;
+    Entry& e = recent[next];
+    next = (next + 1) % recent.size();
+    e.key = key;
+    e.angles = ConvertToEulerAngles(q);
+    return e.angles;
 }
 
 float Angle(glm::quat a, glm::quat b) {
