@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppSounds.h"
 #include "core/DefinitionsLoader.h"
 #include "match/CoreController.h"
 #include "match/MatchTemplates.h"
@@ -110,6 +111,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->audio->sfxVolumeParamName = kSfxVolumeParam;
     out->audio->musicVolumeParamName = kMusicVolumeParam;
     out->audio->listener = audioObject->AddComponent<AudioListener>();
+    out->sounds = audioObject->AddComponent<AppSounds>();
+    out->sounds->Setup(controller, out->audio);
     VibrationManager::InstallAsGameService();
 
     GameObject* appObject = scene.CreateObject("App");

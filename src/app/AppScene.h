@@ -27,6 +27,7 @@ class AmbianceController;
 class AnalyticsController;
 class AppController;
 class AppSettings;
+class AppSounds;
 class AudioManager;
 class HousePublisher;
 class ITouchInput;
@@ -60,6 +61,7 @@ public:
     LocalizationManager* localization = nullptr;  // the texts, in the device's language from creation
     AnalyticsController* analyticsController = nullptr;
     AudioManager* audio = nullptr;
+    AppSounds* sounds = nullptr;  // the effects on the match's moments, and the music
     AppSettings* settings = nullptr;
     AppController* app = nullptr;
 

@@ -1,0 +1,55 @@
+#pragma once
+
+// The game's sounds on its moments. The match's events play the effects of data/sounds (AudioClips.h)
+// through the sound-effect group, and the music loop plays through the music group from the start, faded
+// in; the settings' audio switch mutes both groups (AudioManager).
+//
+//   auto* sounds = audioObject->AddComponent<AppSounds>();
+//   sounds->Setup(controller, audioManager);      // once, before the first frame
+//
+//   validate      the player validates            circle_reach  the death circle confirms a contestant
+//   elimination   a contestant is eliminated      flag          a flag is planted
+//   pickup        the player catches a pickup     coin          coins are won
+//   tap           a tap in the final battle       victory / defeat   the match ends
+//
+// The other sounds (beep, click, gacha_hop, gacha_reveal, coin_done) belong to the radar and the screens,
+// which play them by name. Without a sound device every effect still plays silently for its length, as the
+// toolkit's audio does headless, so runs behave alike with and without one.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace gr {
+
+class AudioManager;
+class AudioSource;
+class CoreController;
+class SFXInstance;
+
+class AppSounds : public Component {
+public:
+    static constexpr const char* kSfxGroup = "SFX";      // its volume: the mixer's "SFXVolume"
+    static constexpr const char* kMusicGroup = "Music";  // its volume: "MusicVolume"
+    static constexpr const char* kMusicClip = "music";
+    static constexpr float kMusicFadeInSeconds = 2.0f;
+
+    void Setup(CoreController* core, AudioManager* audio);
+    // The effect of that name under this object; nullptr when its clip is missing (an error is logged).
+    SFXInstance* Play(std::string_view clip);
+
+    AudioSource* Music() const { return music.Get(); }
+
+    void Start() override;
+
+private:
+    Ref<AudioManager> audio;
+    Ref<AudioSource> music;
+    std::vector<Subscription> subscriptions;
+};
+
+}  // namespace gr
