@@ -129,6 +129,7 @@ TEST(CompositeFormat, PlaceholdersAlignmentsAndFormats) {
         {"{0,x}", {1}, std::nullopt},
         {"{0:D{2}", {1}, std::nullopt},
         {"{99999999999}", {1}, std::nullopt},
+        {"{0,10001}", {1}, std::nullopt},  // wider than any screen: a typo
     };
     for (const Case& c : cases) EXPECT_EQ(FormatComposite(c.format, c.args), c.expected) << c.format;
     EXPECT_EQ(FormatComposite("{0}", {static_cast<std::int64_t>(-9223372036854775807LL - 1)}),

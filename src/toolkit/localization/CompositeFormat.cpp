@@ -4,9 +4,9 @@ namespace gr {
 
 namespace {
 
-// Beyond these an index or a width is a typo, not a request (and would ask for megabytes of padding).
+// Beyond these an index or a width is a typo, not a request (no screen is 10000 characters wide).
 constexpr int kMaxIndex = 1000000;
-constexpr int kMaxWidth = 1000000;
+constexpr int kMaxWidth = 10000;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

@@ -5,11 +5,11 @@
 //   std::optional<std::string> s = FormatComposite("{0}/{1}", {FormatArg(3), FormatArg(10)});   // "3/10"
 //
 // A placeholder is {index[,alignment][:format]}: the index picks an argument; a positive alignment pads on
-// the left to that width (in characters, not bytes), a negative one on the right; the format applies to
-// integers only: "D<n>" (decimal, at least n digits), "X<n>"/"x<n>" (hexadecimal, upper or lower case), any
-// other is plain decimal. "{{" and "}}" stand for literal braces. A text that is not a valid format for the
-// arguments (a brace that opens or closes nothing, an index that is not a number, an index past the last
-// argument) gives nullopt: the caller decides what to show.
+// the left to that width (in characters, not bytes; at most 10000), a negative one on the right; the format
+// applies to integers only: "D<n>" (decimal, at least n digits), "X<n>"/"x<n>" (hexadecimal, upper or lower
+// case), any other is plain decimal. "{{" and "}}" stand for literal braces. A text that is not a valid
+// format for the arguments (a brace that opens or closes nothing, an index that is not a number, an index
+// past the last argument) gives nullopt: the caller decides what to show.
 
 #include <cstdint>
 #include <optional>
