@@ -2,7 +2,9 @@
 // with Mesa) and checks real pixels; or times the renderer on the battle scene.
 //
 //   gr_render_scene_check check OUT_DIR          exit 0 when every pixel check passes; PNGs in OUT_DIR
-//   gr_render_scene_check bench W H FRAMES       prints the renderer's CPU time per frame and draw calls
+//   gr_render_scene_check bench W H FRAMES [SOLDIERS [SHOT.png]]   the renderer's CPU time per frame and draw
+//   calls on
+//                                                the battle scene (SOLDIERS -1: the small test scene)
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -200,7 +202,12 @@ int Check(const std::string& outDir) {
     return failures == 0 ? 0 : 1;
 }
 
-int Bench(int width, int height, int frames) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+int Bench(int width, int height, int frames, int soldiers, const std::string& shot) {
     Window window;
     if (!window.Open(width, height)) {
         std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
@@ -211,7 +218,10 @@ int Bench(int width, int height, int frames) {
     SceneRenderer renderer(device);
     if (!device.Setup() || !renderer.Setup()) return 2;
     Scene scene;
-    BuildRenderBenchScene(scene, 120);
+    if (soldiers >= 0)
+        BuildRenderBenchScene(scene, soldiers);
+    else
+        BuildRenderTestScene(scene, {10.0f, 20.0f});
     std::vector<double> cpu, whole;
     SceneFrameStats stats;
     for (int i = 0; i < frames + 10; ++i) {
@@ -231,14 +241,36 @@ int Bench(int width, int height, int frames) {
         for (double x : v) sum += x;
         return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     };
+    if (!shot.empty()) {
+        renderer.Draw(scene, width, height);
+        Bitmap picture;
+        if (device.ReadFramebuffer(picture)) WritePng(picture, shot);
+    }
+    // The same frames without any GL: what the renderer's own code costs (walk, grouping, vertex building).
+    RenderDevice dummy(GraphicsBackend::Dummy);
+    SceneRenderer dummyRenderer(dummy);
+    dummy.Setup();
+    dummyRenderer.Setup();
+    std::vector<double> own;
+    for (int i = 0; i < frames + 10; ++i) {
+        scene.Tick(1.0f / 60.0f);
+        const auto t0 = std::chrono::steady_clock::now();
+        dummyRenderer.Draw(scene, width, height);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (i >= 10) own.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(own.begin(), own.end());
+    std::printf("renderer's own CPU (no GL): %.3f ms mean, %.3f ms median, %.3f ms worst\n", mean(own),
+                own[own.size() / 2], own.back());
     std::sort(cpu.begin(), cpu.end());
     std::printf(
         "%dx%d, %d frames: renderer CPU %.3f ms mean, %.3f ms median, %.3f ms worst; frame with GPU "
         "(llvmpipe) "
-        "%.2f ms mean (%.0f fps); %d draw calls, %d triangles, %d objects, %d particles, %d UI quads\n",
+        "%.2f ms mean (%.0f fps, %.2f ms median); %d draw calls, %d triangles, %d objects, %d particles, %d "
+        "UI quads\n",
         width, height, frames, mean(cpu), cpu[cpu.size() / 2], cpu.back(), mean(whole), 1000.0 / mean(whole),
-        stats.device.drawCalls, stats.device.triangles, stats.device.instances, stats.particles,
-        stats.uiQuads);
+        Median(whole), stats.device.drawCalls, stats.device.triangles, stats.device.instances,
+        stats.particles, stats.uiQuads);
     return 0;
 }
 
@@ -247,8 +279,10 @@ int Bench(int width, int height, int frames) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "check" && argc == 3) return Check(argv[2]);
-    if (mode == "bench" && argc == 5)
-        return Bench(std::stoi(argv[2]), std::stoi(argv[3]), std::stoi(argv[4]));
-    std::fprintf(stderr, "usage: %s check OUT_DIR | bench WIDTH HEIGHT FRAMES\n", argv[0]);
+    if (mode == "bench" && argc >= 5 && argc <= 7)
+        return Bench(std::stoi(argv[2]), std::stoi(argv[3]), std::stoi(argv[4]),
+                     argc >= 6 ? std::stoi(argv[5]) : 120, argc == 7 ? argv[6] : "");
+    std::fprintf(stderr, "usage: %s check OUT_DIR | bench WIDTH HEIGHT FRAMES [SOLDIERS [SHOT.png]]\n",
+                 argv[0]);
     return 2;
 }

@@ -11,11 +11,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/TrailRenderer.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/Utf8.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -235,7 +235,6 @@ void SceneRenderer::DrawSky(const Material& sky, const glm::vec3& cameraPosition
         if (!texture.id) continue;
         DrawItem item(skyFaces[f], texture, model, sky.color);
         item.lit = false;
-        item.depthTest = false;
         item.depthWrite = false;
         item.cullBack = false;
         device.Draw(item);
@@ -532,8 +531,10 @@ SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
     frame.ambientColor = settings.ambientColor;
 
     device.BeginFrame(frame);
-    if (settings.skybox) DrawSky(*settings.skybox, cameraPosition, farPlane, stats);
+    // The sky is behind everything; drawn after the opaque meshes with the depth test, it only shades the
+    // pixels they left (a software rasteriser feels every full-screen layer).
     DrawOpaque(stats);
+    if (settings.skybox) DrawSky(*settings.skybox, cameraPosition, farPlane, stats);
     DrawTransparent(cameraPosition, stats);
     DrawParticles(cameraWorld, stats);
     DrawLines(cameraPosition, stats);

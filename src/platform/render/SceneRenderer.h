@@ -15,11 +15,12 @@
 //   1. walks the active objects: the main camera (the first enabled Camera tagged "MainCamera", else the
 //      first enabled Camera), the first RenderSettings (sky box material and light), every enabled
 //      MeshRenderer / SkinnedMeshRenderer, ParticleSystem, LineRenderer and TrailRenderer;
-//   2. the six-sided sky box: the RenderSettings' sky material's "_FrontTex" (+Z, ahead of the camera),
-//      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
-//      without a picture is left to the clear colour;
-//   3. opaque meshes, grouped by mesh and material inputs: one instanced draw call per group (soldiers,
+//   2. opaque meshes, grouped by mesh and material inputs: one instanced draw call per group (soldiers,
 //      bars, coins... many objects, few calls);
+//   3. the six-sided sky box: the RenderSettings' sky material's "_FrontTex" (+Z, ahead of the camera),
+//      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
+//      without a picture is left to the clear colour. It lies behind everything; drawn after the opaque
+//      meshes with the depth test, it only fills the pixels they left;
 //   4. transparent meshes (colour alpha below 1), farthest first, then every particle as camera-facing
 //      quads in one draw call;
 //   5. line and trail ribbons, camera-facing, in one draw call;

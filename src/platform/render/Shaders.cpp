@@ -72,11 +72,15 @@ void main() {
         // Half-Lambert: soft day light that never leaves a side black.
         float diffuse = dot(normal, u_lightDirection) * 0.5 + 0.5;
         color = albedo.rgb * (u_ambientColor + u_lightColor * diffuse * diffuse);
-        vec3 toEye = normalize(u_cameraPosition - v_world);
-        float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0);
-        color += u_rimColor.rgb * (rim * u_rimColor.a);
+        if (u_rimColor.a > 0.0) {
+            vec3 toEye = normalize(u_cameraPosition - v_world);
+            float edge = 1.0 - max(dot(normal, toEye), 0.0);
+            color += u_rimColor.rgb * (edge * edge * edge * u_rimColor.a);
+        }
     }
-    color += u_colorAdd + u_emission * texture(u_emissionMap, v_uv).rgb;
+    color += u_colorAdd;
+    // Branches on uniforms: a software rasteriser skips the work for everything that does not glow.
+    if (dot(u_emission, u_emission) > 0.0) color += u_emission * texture(u_emissionMap, v_uv).rgb;
     o_color = vec4(min(color, vec3(1.0)), albedo.a);
 }
 )";
