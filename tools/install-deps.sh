@@ -11,7 +11,7 @@ PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev
   libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   emscripten node-acorn chromium
 )
 if [ "${1:-}" = "--tools" ]; then

@@ -29,6 +29,7 @@
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/util/PauseController.h"
 
 namespace gr {
 
@@ -124,6 +125,13 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->app->publisher = out->publisher;
     out->app->features = out->abFeatures;
     out->app->Setup();
+
+    out->pause = appObject->AddComponent<PauseController>();
+    PauseController* pause = out->pause;
+    out->matchNotices.push_back(controller->onGameStarted.Subscribe([pause] { pause->StartGame(); }));
+    out->matchNotices.push_back(controller->onRevive.Subscribe([pause] { pause->StartGame(); }));
+    out->matchNotices.push_back(controller->onGameWon.Subscribe([pause] { pause->StopGame(); }));
+    out->matchNotices.push_back(controller->onGameOver.Subscribe([pause] { pause->StopGame(); }));
     return out;
 }
 

@@ -16,8 +16,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "match/MatchScene.h"
+#include "platform/engine/Event.h"
 #include "toolkit/audio/AudioSource.h"
 
 namespace gr {
@@ -33,6 +35,7 @@ class HousePublisher;
 class ITouchInput;
 class LocalAnalytics;
 class LocalizationManager;
+class PauseController;
 class SavedDataController;
 class Scene;
 struct CoreDef;
@@ -64,6 +67,8 @@ public:
     AppSounds* sounds = nullptr;  // the effects on the match's moments, and the music
     AppSettings* settings = nullptr;
     AppController* app = nullptr;
+    // Told when the application goes to the background; a match in play is the game it pauses.
+    PauseController* pause = nullptr;
 
     std::unique_ptr<SavedDataController> saves;
     std::unique_ptr<LocalAnalytics> analytics;
@@ -74,6 +79,7 @@ public:
 
 private:
     AppScene();
+    std::vector<Subscription> matchNotices;
 };
 
 }  // namespace gr

@@ -138,6 +138,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                        "zh-TW...; default en, whatever the machine's locale)")
             ->option_text("CODE");
 
+    app.add_flag("--trace-player", options.tracePlayer,
+                 "In the window: print where the player's marker stands and how the globe is turned, twice "
+                 "a second");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

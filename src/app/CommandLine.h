@@ -29,6 +29,8 @@ struct CommandLine {
     bool cohortGiven = false;
     // The device language of a headless run: English unless asked, never the machine's locale.
     SystemLanguage language = SystemLanguage::English;
+    // --trace-player: in the window, print the player's marker and the globe's pose
+    bool tracePlayer = false;
 };
 
 struct CommandLineResult {

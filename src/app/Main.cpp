@@ -1,9 +1,12 @@
 // globerush: one main() for the native and web builds, plus the headless runner; all run the application
 // scene (AppScene.h).
 
-#include "actors/globe/TouchInput.h"
+#include "actors/contestants/Opponent.h"
+#include "actors/globe/Earth.h"
+#include "actors/globe/GeoTargetMarker.h"
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
+#include "app/PointerFinger.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "match/AutoValidation.h"
@@ -29,6 +32,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
 #include "toolkit/audio/VibrationManager.h"
+#include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
 
@@ -79,13 +83,15 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 // The window or the page: the application scene runs in it, with the definitions and the player's save
 // (the persistent folder) loaded before the window opens. Until the game is drawn, the picture is the smoke
-// scene's turning globe, added to the application's scene; the mouse or a finger drives the joystick and
-// Enter or Space presses the button the screen on show would offer.
+// scene's turning globe, added to the application's scene; the left mouse button or a finger drives the
+// joystick, Enter or Space presses the button the screen on show would offer, Esc is the back key. Losing
+// the focus and going to the background (minimised, a hidden page) are the application's notices: the
+// finger is let go, the game pauses and the save is flushed. Closing flushes the save too.
 struct App {
     CommandLine options;
     Platform platform;
     std::unique_ptr<RenderDevice> device;
-    std::shared_ptr<TouchFeed> finger = std::make_shared<TouchFeed>(SmokeSceneLayout::kWindowHeight);
+    std::shared_ptr<PointerFinger> finger = std::make_shared<PointerFinger>();
     OpenALAudioOutput sound;  // outlives the scene's audio sources
     // Declared before the scene, destroyed after it: the scene's components point at the application.
     std::unique_ptr<AppScene> application;
@@ -95,6 +101,7 @@ struct App {
     Subscription exited;
     int frame = 0;
     double lastTime = 0.0;
+    bool inBackground = false;
     int exitCode = 0;
 
     // Before the window opens; 0, or the exit status of a build that cannot start (the reason logged).
@@ -118,8 +125,14 @@ struct App {
     }
 
     bool Start() {
-        if (!platform.Open({SmokeSceneLayout::kWindowWidth, SmokeSceneLayout::kWindowHeight, "Globe Rush"}))
-            return false;
+        if (!platform.Open(WindowDesc{})) return false;
+        // A counted run (a screenshot) steps fixed frames as fast as they draw; playing keeps the
+        // application's rate, also on faster displays and where vsync does nothing.
+        if (options.frames > 0) {
+            platform.SetVsync(false);
+        } else {
+            platform.SetFrameRateLimit(AppController::kTargetFrameRate);
+        }
         device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
         if (!device->Setup() || !smoke->CreateGraphics(*device)) return false;
         sound.OpenAndInstall();
@@ -147,32 +160,48 @@ struct App {
         }
     }
 
-    // The first pointer as the joystick's finger: positions turned to the bottom-left origin it reads.
-    void Point(const InputEvent& event, int framebufferHeight) {
-        const glm::vec2 at(event.x, static_cast<float>(framebufferHeight) - event.y);
+    // False: the back key was not used by the game and the application leaves.
+    bool Handle(const InputEvent& event) {
         switch (event.type) {
-            case InputEventType::MouseDown:
-                if (event.button == 0) finger->Begin(at);
-                break;
-            case InputEventType::TouchBegin:
-                if (finger->TouchCount() == 0) finger->Begin(at);
-                break;
-            case InputEventType::MouseMove:
-            case InputEventType::TouchMove:
-                finger->Move(at);
-                break;
-            case InputEventType::MouseUp:
-                if (event.button == 0) finger->End();
-                break;
-            case InputEventType::TouchEnd:
-                finger->End();
-                break;
-            case InputEventType::TouchCancel:
+            case InputEventType::KeyDown:
+                if (!event.repeat && (event.key == Key::Enter || event.key == Key::Space)) PressForward();
+                return true;
+            case InputEventType::KeyUp:
+                // A page is left, not quit: there an unused back key does nothing.
+                if (event.key == Key::Escape && !ApplicationEvents::BackKeyReleased()) {
+#ifndef __EMSCRIPTEN__
+                    return false;
+#endif
+                }
+                return true;
+            case InputEventType::Focus:
                 finger->Cancel();
-                break;
+                ApplicationEvents::onApplicationFocus.Invoke(event.focused);
+                return true;
+            case InputEventType::Background:
+                if (event.background == inBackground) return true;
+                inBackground = event.background;
+                finger->Cancel();
+                ApplicationEvents::onApplicationPause.Invoke(event.background);
+                return true;
             default:
-                break;
+                finger->Feed(event);
+                return true;
         }
+    }
+
+    // With --trace-player, twice a second: where the player's marker stands and how the globe is turned.
+    void TracePlayer() {
+        if (!options.tracePlayer || frame % 30 != 0) return;
+        const CoreController& core = *application->match.controller;
+        const Opponent* player = core.PlayerOpponent.Get();
+        const Earth* earth = core.CurrentEarth.Get();
+        if (!player || !earth || !player->marker) return;
+        const glm::vec2 coord = player->marker->GetCoord();
+        std::printf("player: frame %d lat %.3f lon %.3f globe pitch %.3f yaw %.3f\n", frame,
+                    static_cast<double>(coord.x), static_cast<double>(coord.y),
+                    static_cast<double>(earth->xRotation), static_cast<double>(earth->yRotation));
+        std::fflush(stdout);
     }
 
     // One frame; false once the app is done.
@@ -180,16 +209,14 @@ struct App {
         platform.PollEvents();
         const FramebufferSize size = platform.GetFramebufferSize();
         finger->SetScreenHeight(static_cast<float>(size.height));
-        for (const InputEvent& event : platform.Input()) {
-            if (event.type == InputEventType::KeyDown && !event.repeat &&
-                (event.key == Key::Enter || event.key == Key::Space))
-                PressForward();
-#ifndef __EMSCRIPTEN__
-            if (event.type == InputEventType::KeyDown && event.key == Key::Escape) return false;
-#endif
-            Point(event, size.height);  // a page is left, not quit: no Escape there
-        }
+        for (const InputEvent& event : platform.Input())
+            if (!Handle(event)) return false;
         const double now = platform.Time();
+        // In the background the game stands still, as a phone's app would; its clock does not jump on return.
+        if (inBackground && options.frames == 0) {
+            lastTime = now;
+            return true;
+        }
         // A screenshot run steps a fixed time per frame, so the same command draws the same picture.
         float deltaTime = options.frames > 0 ? kFixedFrameSeconds : static_cast<float>(now - lastTime);
         if (deltaTime > kMaxFrameSeconds) deltaTime = kMaxFrameSeconds;
@@ -198,6 +225,7 @@ struct App {
         // The HUD looks at the auto-validation gauge once a frame.
         AutoValidate(*application->match.controller);
         finger->EndFrame();
+        TracePlayer();
 
         smoke->Draw(*device, size.width, size.height);
         ++frame;
@@ -282,6 +310,8 @@ int main(int argc, char** argv) {
     }
     app->platform.RunLoop([app] { return app->Frame(); });
 #ifndef __EMSCRIPTEN__
+    // Closed, or left with the back key: what is pending is saved before the window goes.
+    gr::ApplicationEvents::onApplicationQuit.Invoke();
     int exitCode = app->exitCode;
     if (!app->options.screenshot.empty() && app->frame < app->options.frames) {
         gr::Log::Error("Screenshot: the window closed after {0} of {1} frames", app->frame,

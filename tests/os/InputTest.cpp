@@ -1,8 +1,11 @@
+#include "platform/os/FramePacer.h"
 #include "platform/os/GlfwInput.h"
 #include "platform/os/InputQueue.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace gr {
 namespace {
@@ -99,6 +102,38 @@ TEST(GlfwEvents, TranslateTheCallbacksArguments) {
     EXPECT_EQ(move.type, InputEventType::MouseMove);
     EXPECT_FLOAT_EQ(move.x, -3.0f);
     EXPECT_FLOAT_EQ(move.y, 1919.5f);
+}
+
+// Frames that take the given times (seconds) in a loop that waits what the pacer says after each: the
+// waits at 60 frames per second.
+TEST(FramePacer, KeepsFramesOnAGridAndRestartsItAfterAStall) {
+    constexpr double kPeriod = 1.0 / 60.0;
+    struct Case {
+        const char* name;
+        std::vector<double> takes;
+        std::vector<double> waits;
+    };
+    const Case cases[] = {
+        {"instant frames wait a whole period each", {0.0, 0.0, 0.0}, {kPeriod, kPeriod, kPeriod}},
+        {"10 ms frames wait the rest", {0.010, 0.010, 0.010}, {kPeriod, kPeriod - 0.010, kPeriod - 0.010}},
+        // Late by 30 ms: no burst of short waits to catch up, a whole period from there on.
+        {"a stall", {0.0, kPeriod + 0.030, 0.0}, {kPeriod, 0.0, kPeriod}},
+        {"vsync at 144 Hz is held to 60", {1.0 / 144, 1.0 / 144}, {kPeriod, kPeriod - 1.0 / 144}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePacer pacer(60);
+        double now = 100.0;
+        for (std::size_t i = 0; i < c.takes.size(); ++i) {
+            now += c.takes[i];
+            const double wait = pacer.WaitAfterFrame(now);
+            EXPECT_NEAR(wait, c.waits[i], 1e-9) << "frame " << i;
+            now += wait;
+        }
+    }
+    FramePacer unlimited(0);
+    EXPECT_EQ(unlimited.WaitAfterFrame(5.0), 0.0);
+    EXPECT_EQ(unlimited.WaitAfterFrame(5.0), 0.0);
 }
 
 }  // namespace

@@ -513,5 +513,28 @@ TEST(SceneUtilities, FpsCounterHidesUnlessStartVisible) {
     EXPECT_FALSE(go->activeSelf());
 }
 
+// The back key goes to the newest-first menus through their own listener; here: the first listener that
+// uses the key stops the ones after it from acting, and an unused key says so to the app.
+TEST(ApplicationEvents, BackKeyIsUsedOnceOrReportedUnused) {
+    EXPECT_FALSE(ApplicationEvents::BackKeyReleased());
+    std::vector<std::string> calls;
+    Subscription passes = ApplicationEvents::onBackKey.Subscribe(
+        [&](bool& used) { calls.push_back(used ? "first saw it used" : "first passes"); });
+    Subscription uses = ApplicationEvents::onBackKey.Subscribe([&](bool& used) {
+        if (used) return;
+        calls.push_back("second uses it");
+        used = true;
+    });
+    Subscription later = ApplicationEvents::onBackKey.Subscribe([&](bool& used) {
+        if (!used) calls.push_back("third acted");
+    });
+    EXPECT_TRUE(ApplicationEvents::BackKeyReleased());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first passes", "second uses it"}));
+    uses.Unsubscribe();
+    calls.clear();
+    EXPECT_FALSE(ApplicationEvents::BackKeyReleased());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first passes", "third acted"}));
+}
+
 }  // namespace
 }  // namespace gr

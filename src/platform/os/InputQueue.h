@@ -33,6 +33,7 @@ enum class InputEventType : std::uint8_t {
     TouchEnd,     // pointerId, x, y
     TouchCancel,  // pointerId, x, y
     Focus,        // focused: the window or page gained (true) or lost (false) the player's attention
+    Background,   // background: the window was minimised or the page hidden (true), or is back (false)
 };
 
 struct InputEvent {
@@ -40,6 +41,7 @@ struct InputEvent {
     Key key = Key::Unknown;
     bool repeat = false;
     bool focused = false;
+    bool background = false;
     int button = 0;  // 0 left, 1 right, 2 middle
     int pointerId = 0;
     std::uint32_t codepoint = 0;

@@ -64,6 +64,12 @@ public:
     // Seconds since Open, monotonic. For frame pacing only: the game's clock is driven from it by the app.
     double Time() const;
 
+    // Natively RunLoop waits after each frame so that frames start at most `framesPerSecond` times a
+    // second (0: no limit), also where vsync is off or the display is faster. Vsync is on from Open. The
+    // web has neither: the browser paces its animation frames.
+    void SetFrameRateLimit(int framesPerSecond);
+    void SetVsync(bool on);
+
     void RunLoop(std::function<bool()> frame);
 
     struct State;

@@ -1,14 +1,23 @@
 // Native back end of Platform: GLFW window, OpenGL ES 3.0 context through EGL (Mesa), GLFW input.
 //
-// Supports: one window, resizing (framebuffer size follows), high-density screens (positions are scaled
-// to framebuffer pixels), keys with repeat, typed text, mouse buttons and motion, focus changes.
+// Supports: one resizable window, its size in screen units scaled by the monitor's content scale (a 4K
+// screen at 200% gets a window twice as many pixels high) and kept inside the monitor's work area, the
+// framebuffer size following every resize; positions scaled to framebuffer pixels; keys with repeat, typed
+// text, mouse buttons and motion; focus changes; minimising (reported as going to the background); vsync
+// and a frame limiter at a given rate (for displays faster than the game and servers without vsync).
 // Lacks: touch input (desktop GLFW has none; the mouse stands in for the finger), audio (its own back end).
 
 #include "platform/engine/Log.h"
+#include "platform/os/FramePacer.h"
 #include "platform/os/GlfwInput.h"
 #include "platform/os/Platform.h"
 
 #include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace gr {
 
@@ -17,6 +26,7 @@ struct Platform::State {
     InputQueue input;
     double openTime = 0.0;
     bool closeRequested = false;
+    FramePacer pacer;
 };
 
 namespace {
@@ -64,6 +74,32 @@ void OnFocus(GLFWwindow* window, int focused) {
     StateOf(window).input.Push(event);
 }
 
+void OnIconify(GLFWwindow* window, int iconified) {
+    InputEvent event;
+    event.type = InputEventType::Background;
+    event.background = iconified == GLFW_TRUE;
+    StateOf(window).input.Push(event);
+}
+
+// The asked size in screen units, shrunk (keeping its shape) to fit the primary monitor's work area: a
+// 960-unit-high window does not fit a 768-line laptop screen. GLFW applies the content scale itself.
+void FitToMonitor(int& width, int& height) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (!monitor) return;
+    int x = 0, y = 0, areaWidth = 0, areaHeight = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &areaWidth, &areaHeight);
+    float scaleX = 1.0f, scaleY = 1.0f;
+    glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
+    // The work area is in screen coordinates; the window is asked in units that GLFW multiplies by the
+    // content scale where the system does not do it already.
+    if (scaleY > 0.0f && areaHeight > 0) {
+        const float fit = std::min(1.0f, std::min(static_cast<float>(areaWidth) / (width * scaleX),
+                                                  static_cast<float>(areaHeight) / (height * scaleY)));
+        width = std::max(1, static_cast<int>(std::floor(width * fit)));
+        height = std::max(1, static_cast<int>(std::floor(height * fit)));
+    }
+}
+
 void OnGlfwError(int code, const char* description) {
     Log::Error("GLFW error {0}: {1}", code, description);
 }
@@ -97,7 +133,10 @@ bool Platform::Open(const WindowDesc& desc) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    state->window = glfwCreateWindow(desc.width, desc.height, desc.title.c_str(), nullptr, nullptr);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    int width = desc.width, height = desc.height;
+    FitToMonitor(width, height);
+    state->window = glfwCreateWindow(width, height, desc.title.c_str(), nullptr, nullptr);
     if (!state->window) {
         Log::Error("Platform: cannot create a {0}x{1} window with an OpenGL ES 3.0 context", desc.width,
                    desc.height);
@@ -113,6 +152,13 @@ bool Platform::Open(const WindowDesc& desc) {
     glfwSetMouseButtonCallback(state->window, OnMouseButton);
     glfwSetCursorPosCallback(state->window, OnCursor);
     glfwSetWindowFocusCallback(state->window, OnFocus);
+    glfwSetWindowIconifyCallback(state->window, OnIconify);
+    // Smaller than this nothing would be readable.
+    glfwSetWindowSizeLimits(state->window, 90, 160, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    int framebufferWidth = 0, framebufferHeight = 0;
+    glfwGetFramebufferSize(state->window, &framebufferWidth, &framebufferHeight);
+    glfwGetWindowSize(state->window, &width, &height);
+    Log::Info("Window {0}x{1}, framebuffer {2}x{3}", width, height, framebufferWidth, framebufferHeight);
     state->openTime = glfwGetTime();
     state->closeRequested = false;
     return true;
@@ -161,9 +207,19 @@ double Platform::Time() const {
     return state->window ? glfwGetTime() - state->openTime : 0.0;
 }
 
+void Platform::SetFrameRateLimit(int framesPerSecond) {
+    state->pacer.SetRate(framesPerSecond);
+}
+
+void Platform::SetVsync(bool on) {
+    if (state->window) glfwSwapInterval(on ? 1 : 0);
+}
+
 void Platform::RunLoop(std::function<bool()> frame) {
     while (!ShouldClose()) {
         if (!frame()) break;
+        const double wait = state->pacer.WaitAfterFrame(glfwGetTime());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 }
 

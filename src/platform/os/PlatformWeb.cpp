@@ -2,8 +2,10 @@
 //
 // Supports: a canvas (id "canvas") that fills the page, sized to its CSS size times the device pixel ratio
 // and kept so on every page resize; touch from html5.h (every finger, in canvas pixels); keys, typed text
-// and the mouse from GLFW; page visibility as focus changes; the browser's animation frame as the loop.
-// Lacks: closing (a page is left, not quit: ShouldClose only follows RequestClose), audio (its own back end).
+// and the mouse from GLFW; page visibility as focus and background changes; the browser's animation frame
+// as the loop.
+// Lacks: closing (a page is left, not quit: ShouldClose only follows RequestClose), audio (its own back end),
+// a frame limiter and a vsync switch (the browser paces the animation frames), minimising (only hiding).
 //
 // Emscripten 3.1.6 quirks handled here:
 // - its GLFW turns touches into mouse events, and the browser adds synthetic mouse events after each tap:
@@ -28,7 +30,7 @@ namespace gr {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-constexpr std::size_t kEventTypeCount = static_cast<std::size_t>(InputEventType::Focus) + 1;
+constexpr std::size_t kEventTypeCount = static_cast<std::size_t>(InputEventType::Background) + 1;
 }  // namespace
 
 struct Platform::State {
@@ -119,6 +121,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, voi
     event.type = InputEventType::Focus;
     event.focused = !visibility->hidden;
     static_cast<Platform::State*>(user)->Push(event);
+    // A hidden tab is the phone's app in the background: the game pauses as well as losing the finger.
+    InputEvent background;
+    background.type = InputEventType::Background;
+    background.background = visibility->hidden != 0;
+    static_cast<Platform::State*>(user)->Push(background);
     return EM_FALSE;
 }
 
@@ -292,6 +299,10 @@ FramebufferSize Platform::GetFramebufferSize() const {
 double Platform::Time() const {
     return state->window ? emscripten_get_now() / 1000.0 - state->openTime : 0.0;
 }
+
+// The browser paces the animation frames to the display.
+void Platform::SetFrameRateLimit(int) {}
+void Platform::SetVsync(bool) {}
 
 void Platform::RunLoop(std::function<bool()> frame) {
     state->frame = std::move(frame);
