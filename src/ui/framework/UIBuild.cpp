@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/localization/LocalizedText.h"
+#include "toolkit/localization/TextWrapper.h"
 #include "ui/framework/UISafeArea.h"
 
 namespace gr::uibuild {
@@ -49,6 +51,22 @@ Button* AddButton(Transform* parent, const std::string& name, const RectLayout& 
     Button* button = background->gameObject()->AddComponent<Button>();
     button->targetGraphic = background;
     if (!label.empty()) AddText(background->transform(), "Label", Full(), label, fontSize, Palette::White);
+    return button;
+}
+
+Text* AddLocalizedText(Transform* parent, const std::string& name, const RectLayout& layout,
+                       std::string_view key, int fontSize, glm::vec4 color, TextAnchor alignment) {
+    Text* label = AddText(parent, name, layout, "", fontSize, color, alignment);
+    label->gameObject()->AddComponent<TextWrapper>();
+    // Applied now as well as at its first frame, so a screen built and shown in one frame is never blank.
+    label->gameObject()->AddComponent<LocalizedText>(std::string(key))->ApplyLocalization();
+    return label;
+}
+
+Button* AddLocalizedButton(Transform* parent, const std::string& name, const RectLayout& layout,
+                           std::string_view key, glm::vec4 color, int fontSize) {
+    Button* button = AddButton(parent, name, layout, "", color, fontSize);
+    AddLocalizedText(button->transform(), "Label", Full(), key, fontSize, Palette::White);
     return button;
 }
 

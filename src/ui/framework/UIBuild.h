@@ -4,6 +4,7 @@
 // positions are reference pixels; anchors place things against the edges so other aspect ratios fit.
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -63,6 +64,13 @@ Text* AddText(Transform* parent, const std::string& name, const RectLayout& layo
 // A coloured button with a centred label (its child "Label"); at least kMinTouchTarget on each side.
 Button* AddButton(Transform* parent, const std::string& name, const RectLayout& layout,
                   const std::string& label, glm::vec4 color = Palette::Grass, int fontSize = 64);
+// The same in the player's language: `key` is looked up at once and again after every change of language
+// (a TextWrapper and a LocalizedText on the label).
+Text* AddLocalizedText(Transform* parent, const std::string& name, const RectLayout& layout,
+                       std::string_view key, int fontSize = 56, glm::vec4 color = Palette::White,
+                       TextAnchor alignment = TextAnchor::MiddleCenter);
+Button* AddLocalizedButton(Transform* parent, const std::string& name, const RectLayout& layout,
+                           std::string_view key, glm::vec4 color = Palette::Grass, int fontSize = 64);
 // The area content goes in: the parent minus the notch band, kept portrait (see UISafeArea).
 RectTransform* AddSafeArea(Transform* parent, const std::string& name = "SafeArea");
 
