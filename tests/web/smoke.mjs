@@ -5,9 +5,10 @@
 //
 // Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
 // waits for frames, then checks: the canvas honours the pixel ratio, the loading line is gone, the picture is
-// right (the native screenshot checker judges it), one tap is one touch and no mouse click, a click and a key
-// press arrive once each, Enter starts a match, a landscape page gets a portrait canvas, the game reads the
-// language of the (French) browser, and the page logged no error.
+// right (the native screenshot checker judges it), the game's sound device is the page's audio context and
+// runs after a tap, one tap is one touch and no mouse click, a click and a key press arrive once each, Enter
+// starts a match, a landscape page gets a portrait canvas, the game reads the language of the (French)
+// browser, and the page logged no error.
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -167,6 +168,11 @@ try {
   process.stderr.write(judged.stderr ?? '');
   check('the picture shows the globe in the sky', judged.status === 0);
 
+  // The game's OpenAL opened a Web Audio context (no "No sound device" warning).
+  const audioContexts = await page.evaluate(() => window.Module.audioContexts.length);
+  check('the game has a sound device (one audio context)', audioContexts === 1, `${audioContexts} contexts`);
+  check('no sound-device warning', !consoleLines.some((line) => line.includes('No sound device')));
+
   // Emscripten's GLFW makes a tap into a mouse click, and the browser adds its own: a tap must stay a tap.
   await page.touchscreen.tap(viewport.width / 2, viewport.height / 3);
   await page.waitForFunction(() => window.Module.inputEventCounts?.touchEnd >= 1, null, { timeout: 10000 })
@@ -174,6 +180,10 @@ try {
   const after = await page.evaluate(() => window.Module.frameCount);
   await page.waitForFunction((n) => window.Module.frameCount >= n + 5, after, { timeout: 10000 });
   const counts = await page.evaluate(() => window.Module.inputEventCounts ?? {});
+  const audioState = await page.waitForFunction(() => window.Module.audioContexts[0]?.state === 'running' &&
+    'running', null, { timeout: 5000 }).then((handle) => handle.jsonValue())
+    .catch(() => page.evaluate(() => window.Module.audioContexts[0]?.state));
+  check('after a tap the sound runs', audioState === 'running', `audio context ${audioState}`);
   check('one tap is one touch begin and one touch end, with no mouse click',
     counts.touchBegin === 1 && counts.touchEnd === 1 && !counts.mouseDown && !counts.mouseUp,
     JSON.stringify(counts));
