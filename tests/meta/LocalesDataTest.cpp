@@ -49,8 +49,22 @@ std::vector<RequiredKey> RequiredKeys(const CoreDef& core, const MetaDef& meta) 
     return keys;
 }
 
-// What is wrong with one locale, one line per problem: a missing or empty text, a text whose placeholders
-// do not fit the arguments the code gives it, a key no one refers to that the reference locale lacks.
+size_t Characters(const std::string& text) {
+    size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// Lengths that fit the portrait screen at the sizes the screens use: about 0.55 of the font size per
+// character, so a 64-pixel button label of 16 characters spans some 560 of a 640-pixel button, and a
+// 56-pixel line of 32 characters stays within the 1080-pixel width.
+constexpr size_t kMaxButtonLabel = 16;
+constexpr size_t kMaxText = 32;
+
+// What is wrong with one locale, one line per problem: a missing or empty text, one too long for the
+// screen, a text whose placeholders do not fit the arguments the code gives it, a key no one refers to that
+// the reference locale lacks.
 std::vector<std::string> LocaleProblems(const LocaleDef& locale, const LocaleDef& reference,
                                         const std::vector<RequiredKey>& required) {
     std::vector<std::string> problems;
@@ -61,6 +75,10 @@ std::vector<std::string> LocaleProblems(const LocaleDef& locale, const LocaleDef
             continue;
         }
         if (text->empty()) problems.push_back("empty " + r.key);
+        const size_t most = r.key.rfind("BTN_", 0) == 0 ? kMaxButtonLabel : kMaxText;
+        if (Characters(*text) > most)
+            problems.push_back("too long (" + std::to_string(Characters(*text)) + " characters, at most " +
+                               std::to_string(most) + "): " + r.key);
         const std::vector<FormatArg> args(static_cast<size_t>(r.formatArguments), FormatArg(1));
         if (r.formatArguments > 0 && !FormatComposite(*text, args))
             problems.push_back("bad format for " + std::to_string(r.formatArguments) +
@@ -142,7 +160,7 @@ TEST_F(ShippedLocales, TheDeviceLanguagePicksTheTexts) {
 }
 
 // The check itself, on a locale built to fail it.
-TEST(LocaleProblems, NamesEachMissingEmptyUnfitAndUnknownKey) {
+TEST(LocaleProblems, NamesEachMissingEmptyLongUnfitAndUnknownKey) {
     LocaleDef reference;
     reference.keys.Set("A", "a");
     reference.keys.Set("ROUND", "{0}/{1}");
@@ -151,12 +169,15 @@ TEST(LocaleProblems, NamesEachMissingEmptyUnfitAndUnknownKey) {
     broken.keys.Set("ROUND", "{0}/{2}");
     broken.keys.Set("SKIN", "");
     broken.keys.Set("TYPO", "t");
-    const std::vector<RequiredKey> required = {{"A", 0, "code"}, {"ROUND", 2, "code"}, {"SKIN", 0, "skin"}};
+    reference.keys.Set("BTN_OK", "OK");
+    broken.keys.Set("BTN_OK", "Très bien, c'est d'accord");
+    const std::vector<RequiredKey> required = {
+        {"A", 0, "code"}, {"ROUND", 2, "code"}, {"SKIN", 0, "skin"}, {"BTN_OK", 0, "code"}};
     EXPECT_EQ(LocaleProblems(reference, reference, required), std::vector<std::string>{});
-    EXPECT_EQ(
-        LocaleProblems(broken, reference, required),
-        (std::vector<std::string>{"missing A (used by code)", "bad format for 2 arguments: ROUND = {0}/{2}",
-                                  "empty SKIN", "unknown TYPO"}));
+    EXPECT_EQ(LocaleProblems(broken, reference, required),
+              (std::vector<std::string>{"missing A (used by code)",
+                                        "bad format for 2 arguments: ROUND = {0}/{2}", "empty SKIN",
+                                        "too long (25 characters, at most 16): BTN_OK", "unknown TYPO"}));
 }
 
 }  // namespace
