@@ -10,6 +10,11 @@
 //   UIMenuTween        the show / hide animation; the hide ends with the menu's DisableNow
 //   UIBackKey          the back button as the menus read it
 //   UIBuild.h          building screens in code for the 1080 x 1920 portrait reference (uibuild::)
+// The widgets screens are made of live in ui/widgets: counters that count (UIIncrementableCounter), gauges
+// that fill (UIIncrementableGauge), flying rects (UIMoveToTarget), UIHoldButton, UIInputBlocker and the
+// invisible hit areas, labels over the 3D scene (UIAlignToWorld.h, UIUtils), UIToggleOffGraphic,
+// UIBestScorePanel, and UIUtil::AddOrdinal. UIUtils::BlockGlobeInput(input) keeps touches that begin over a
+// button or a UIInputBlocker from turning the globe.
 //
 // A screen
 //   class UIShop : public UIMenu {
