@@ -7,6 +7,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "toolkit/util/ApplicationEvents.h"
 #include "ui/framework/UIFramework.h"
 
 namespace gr {
@@ -29,7 +30,6 @@ class MenuFrameworkTest : public ::testing::Test {
 protected:
     MenuFrameworkTest() {
         Canvas::SetScreenSize({1080.0f, 1920.0f});
-        UIBackKey::Reset();
         canvas = uibuild::CreateCanvas(scene, "UI");
     }
     ~MenuFrameworkTest() override { Time::SetTimeScale(1.0f); }
@@ -44,10 +44,7 @@ protected:
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) scene.Tick(dt);
     }
-    void ReleaseBack() {
-        UIBackKey::Release();
-        scene.Tick(1.0f / 60.0f);
-    }
+    bool ReleaseBack() { return ApplicationEvents::BackKeyReleased(); }
     static std::vector<std::string> Names(const UIMenusController& c) {
         std::vector<std::string> names;
         for (const auto& m : c.popupStack) names.push_back(m ? m->gameObject()->name() : "<gone>");
@@ -192,15 +189,16 @@ struct BackCase {
     std::vector<std::pair<bool, bool>> stack;  // bottom first: (hideOnBack, consumes without hiding)
     std::vector<int> expectedVisits;           // indexes asked, in order
     std::vector<int> hidden;                   // indexes hidden by the release
+    bool used;                                 // what the app hears back
 };
 
 TEST_F(MenuFrameworkTest, OneBackReleaseWalksTheStackFromTheTopUntilAMenuTakesIt) {
     const std::vector<BackCase> cases = {
-        {"empty stack", {}, {}, {}},
-        {"top hides", {{true, false}, {true, false}}, {1}, {1}},
-        {"top refuses, the one below hides", {{true, false}, {false, false}}, {1, 0}, {0}},
-        {"nobody takes it", {{false, false}, {false, false}}, {1, 0}, {}},
-        {"top consumes without hiding", {{true, false}, {false, true}}, {1}, {}},
+        {"empty stack", {}, {}, {}, false},
+        {"top hides", {{true, false}, {true, false}}, {1}, {1}, true},
+        {"top refuses, the one below hides", {{true, false}, {false, false}}, {1, 0}, {0}, true},
+        {"nobody takes it", {{false, false}, {false, false}}, {1, 0}, {}, false},
+        {"top consumes without hiding", {{true, false}, {false, true}}, {1}, {}, true},
     };
     for (const BackCase& bc : cases) {
         SCOPED_TRACE(bc.name);
@@ -217,8 +215,7 @@ TEST_F(MenuFrameworkTest, OneBackReleaseWalksTheStackFromTheTopUntilAMenuTakesIt
         }
         root->gameObject()->AddComponent<UIMenusController>();
         for (ProbeMenu* m : menus) m->Show();
-        UIBackKey::Release();
-        local.Tick(1.0f / 60.0f);
+        EXPECT_EQ(ApplicationEvents::BackKeyReleased(), bc.used);
         std::vector<std::string> expected;
         for (int i : bc.expectedVisits) expected.push_back(std::to_string(i));
         EXPECT_EQ(visits, expected);
@@ -227,7 +224,7 @@ TEST_F(MenuFrameworkTest, OneBackReleaseWalksTheStackFromTheTopUntilAMenuTakesIt
                 std::find(bc.hidden.begin(), bc.hidden.end(), static_cast<int>(i)) != bc.hidden.end();
             EXPECT_EQ(menus[i]->gameObject()->activeSelf(), !hidden) << "menu " << i;
         }
-        // Only the frame of the release: the next frames ask nobody.
+        // Only the release: frames ask nobody.
         visits.clear();
         local.Tick(1.0f / 60.0f);
         local.Tick(1.0f / 60.0f);
@@ -254,7 +251,7 @@ TEST_F(MenuFrameworkTest, MenusHiddenDuringTheBackDispatchDoNotDisturbIt) {
     bottom->Show();
     middle->Show();
     top->Show();
-    ReleaseBack();
+    EXPECT_TRUE(ReleaseBack());
     // The copy still holds Middle, which was asked although already hidden; it refused, Bottom took it.
     EXPECT_EQ(middle->backCalls, 1);
     EXPECT_EQ(bottom->backCalls, 1);

@@ -10,6 +10,7 @@
 
 #include "meta/AppTestKit.h"
 #include "platform/ui/PointerInput.h"
+#include "toolkit/util/ApplicationEvents.h"
 #include "ui/framework/UIFramework.h"
 
 namespace gr {
@@ -58,7 +59,6 @@ protected:
         AppFixture::SetUp();
         if (HasFatalFailure()) return;
         Canvas::SetScreenSize({1080.0f, 1920.0f});
-        UIBackKey::Reset();
         canvas = uibuild::CreateCanvas(*scene, "UI", 10);
         Transform* root = canvas->transform();
         main = uibuild::CreateMenu<ExampleMainMenu>(root, "UIMainMenu");
@@ -152,22 +152,37 @@ TEST_P(RoutingTest, EveryEventAndButtonShowsItsScreenAndTheBackKeyActsOnlyWhereI
         bool rankingActive;
     };
     const std::vector<Step> steps = {
-        {"back at the main menu", [] { UIBackKey::Release(); }, {"UIMainMenu"}, false},
+        {"back at the main menu: the app's to use",
+         [] { EXPECT_FALSE(ApplicationEvents::BackKeyReleased()); },
+         {"UIMainMenu"},
+         false},
         {"the gear button", [&] { Press(main->gear); }, {"UIMainMenu", "UISettings"}, false},
-        {"back closes settings", [] { UIBackKey::Release(); }, {"UIMainMenu"}, false},
+        {"back closes settings",
+         [] { EXPECT_TRUE(ApplicationEvents::BackKeyReleased()); },
+         {"UIMainMenu"},
+         false},
         {"game over while the panel is off", [&] { Core().onGameOver.Invoke(); }, {"UIGameOver"}, false},
-        {"back at the game over", [] { UIBackKey::Release(); }, {"UIGameOver"}, false},
+        {"back at the game over",
+         [] { EXPECT_FALSE(ApplicationEvents::BackKeyReleased()); },
+         {"UIGameOver"},
+         false},
         {"revive", [&] { Core().onRevive.Invoke(); }, {"UICoreGame"}, false},
         {"match started", [&] { Core().onGameStarted.Invoke(); }, {"UICoreGame"}, true},
-        {"back in the match", [] { UIBackKey::Release(); }, {"UICoreGame"}, true},
+        {"back in the match",
+         [] { EXPECT_FALSE(ApplicationEvents::BackKeyReleased()); },
+         {"UICoreGame"},
+         true},
         {"game over keeps the panel", [&] { Core().onGameOver.Invoke(); }, {"UIGameOver"}, true},
         {"revive keeps the panel", [&] { Core().onRevive.Invoke(); }, {"UICoreGame"}, true},
         {"level cleared", [&] { app->onLevelCleared.Invoke(); }, {"UIVictory"}, true},
-        {"back at the victory", [] { UIBackKey::Release(); }, {"UIVictory"}, true},
+        {"back at the victory",
+         [] { EXPECT_FALSE(ApplicationEvents::BackKeyReleased()); },
+         {"UIVictory"},
+         true},
         {"the application quits to the menus", [&] { app->Quit(); }, {"UIMainMenu"}, false},
         {"the play button", [&] { Press(main->play); }, {"UICoreGame"}, true},
         {"a prop show starts", [&] { app->PropsController().onShowPropStart.Invoke(); }, {}, true},
-        {"back with no menu", [] { UIBackKey::Release(); }, {}, true},
+        {"back with no menu", [] { EXPECT_FALSE(ApplicationEvents::BackKeyReleased()); }, {}, true},
         {"the prop show ends", [&] { app->PropsController().onShowPropEnd.Invoke(); }, {"UIMainMenu"}, false},
         {"a prop show from the menu", [&] { app->PropsController().onShowPropStart.Invoke(); }, {}, false},
     };

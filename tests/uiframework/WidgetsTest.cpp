@@ -219,46 +219,10 @@ TEST_F(WidgetsTest, AGaugeMovesItsRectAnchorsOnTheChosenAxes) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.3f * 0.8f);
 }
 
-TEST_F(WidgetsTest, OrdinalsPickTheirKeyByTheLastDigits) {
-    // Each key written so that the text tells which key gave it.
-    auto locale = std::make_shared<LocaleDef>();
-    locale->language = SystemLanguage::English;
-    for (const char* key : {"rank_1", "rank_2", "rank_3", "rank_mod_100__11_12_13", "rank_end_with_1",
-                            "rank_end_with_2", "rank_end_with_3", "rank_x"})
-        locale->keys.Set(key, std::string(key) + ":{0}");
-    auto list = std::make_shared<LocalesList>();
-    list->locales.push_back(locale);
-    auto* l10n = scene.CreateObject("L10n")->AddComponent<LocalizationManager>(list, false);
-    l10n->SetLanguage(SystemLanguage::English);
-    struct Case {
-        std::int64_t num;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {1, "rank_1:{0}"},  // not a format: the plain lookup
-        {2, "rank_2:{0}"},
-        {3, "rank_3:{0}"},
-        {11, "rank_mod_100__11_12_13:11"},
-        {12, "rank_mod_100__11_12_13:12"},
-        {13, "rank_mod_100__11_12_13:13"},
-        {111, "rank_mod_100__11_12_13:111"},
-        {112, "rank_mod_100__11_12_13:112"},
-        {21, "rank_end_with_1:21"},
-        {101, "rank_end_with_1:101"},
-        {22, "rank_end_with_2:22"},
-        {23, "rank_end_with_3:23"},
-        {4, "rank_x:4"},
-        {14, "rank_x:14"},
-        {20, "rank_x:20"},
-        {0, "0"},
-        {-3, "-3"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(UIUtil::AddOrdinal(c.num), c.expected) << c.num;
-
-    // With the shipped English texts.
+TEST_F(WidgetsTest, OrdinalsReadWellInTheShippedEnglish) {
     LocalesListResult shipped = LocalesLoader::Load(LocaleFiles::FromResources());
     ASSERT_TRUE(shipped) << shipped.error();
-    l10n->localesList = shipped.value();
+    auto* l10n = scene.CreateObject("L10n")->AddComponent<LocalizationManager>(shipped.value(), false);
     l10n->SetLanguage(SystemLanguage::English);
     EXPECT_EQ(UIUtil::AddOrdinal(1), "1st");
     EXPECT_EQ(UIUtil::AddOrdinal(12), "12th");

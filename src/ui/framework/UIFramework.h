@@ -8,7 +8,6 @@
 //   UIMenusController  the owner of a tree of menus: AllSubMenus, the popupStack, the back key
 //   UIRootController   the screen routing: which screen shows after which application or match event
 //   UIMenuTween        the show / hide animation; the hide ends with the menu's DisableNow
-//   UIBackKey          the back button as the menus read it
 //   UIBuild.h          building screens in code for the 1080 x 1920 portrait reference (uibuild::)
 // The widgets screens are made of live in ui/widgets: counters that count (UIIncrementableCounter), gauges
 // that fill (UIIncrementableGauge), flying rects (UIMoveToTarget), UIHoldButton, UIInputBlocker and the
@@ -44,11 +43,11 @@
 //   object stays active until the tween calls DisableNow; the back key no longer sees it) or deactivate now.
 //   A menu without animator, or with neither trigger, shows and hides at once. Show while hiding is fine.
 //
-// Back key: the app calls UIBackKey::Release() on a release of the back button (Escape); in that frame
-// each UIMenusController asks its stacked menus, top first, OnBack() until one returns true. The default
-// OnBack hides the menu when hideOnBack is set.
+// Back key: on a release of the back button (Esc on a desktop) the app raises ApplicationEvents::onBackKey;
+// each enabled UIMenusController asks its stacked menus, top first, OnBack() until one returns true, and
+// marks the key used. The default OnBack hides the menu when hideOnBack is set. A key no menu used is the
+// app's: at the top level it leaves, as a phone does.
 
-#include "ui/framework/UIBackKey.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/framework/UIMenu.h"
 #include "ui/framework/UIMenuBase.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
-#include "ui/framework/UIBackKey.h"
+#include "toolkit/util/ApplicationEvents.h"
 
 namespace gr {
 
@@ -67,8 +67,15 @@ bool UIMenusController::DispatchBack() {
     return false;
 }
 
-void UIMenusController::Update() {
-    if (UIBackKey::ReleasedThisFrame()) DispatchBack();
+void UIMenusController::OnEnable() {
+    // A key another tree of menus already used is left alone.
+    backKey = ApplicationEvents::onBackKey.Subscribe([this](bool& used) {
+        if (!used) used = DispatchBack();
+    });
+}
+
+void UIMenusController::OnDisable() {
+    backKey.Unsubscribe();
 }
 
 }  // namespace gr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIMenuBase.h"
 
@@ -33,13 +34,17 @@ public:
     // The top of the stack, or null.
     UIMenuBase* TopMenu() const;
 
-    // The back key: OnBack on the stacked menus from the top down, until one consumes it. Update calls it
-    // in the frame of a release; true when a menu consumed it.
+    // The back key: OnBack on the stacked menus from the top down, until one consumes it; true when one
+    // did. Called on every release the app reports (ApplicationEvents::onBackKey) while enabled.
     bool DispatchBack();
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Subscription backKey;
 };
 
 }  // namespace gr
