@@ -12,8 +12,8 @@
 //   pickup        the player catches a pickup     coin          coins are won
 //   tap           a tap in the final battle       victory / defeat   the match ends
 //
-// The other sounds (beep, click, gacha_hop, gacha_reveal, coin_done) belong to the radar and the screens,
-// which play them by name. Without a sound device every effect still plays silently for its length, as the
+// The radar plays its own beep (Radar::beepSfx); the screens' sounds (click, gacha_hop, gacha_reveal,
+// coin_done) are theirs to play by name. Without a sound device every effect still plays silently for its length, as the
 // toolkit's audio does headless, so runs behave alike with and without one.
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "actors/pickups/Radar.h"
 #include "core/CoreTemplates.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/AudioClips.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LineRenderer.h"
 #include "platform/engine/ParticleSystem.h"
@@ -174,6 +175,8 @@ GameObject* BuildContestant(Scene& scene, Transform* parent) {
     auto* radar = radarGo->AddComponent<Radar>();
     radar->marker = marker;
     radar->animator = AddAnimator(radarGo, {{"Beep", AnimatorParameterType::Trigger}});
+    radar->beepSfx.clip = AudioClips::Load("beep");
+    radar->beepSfx.group = "SFX";  // the app's sound-effect group
     GameObject* radarVisual = scene.CreateObject("RadarVisual", radarGo->transform());
     AddMesh(radarVisual, "RadarPointer");
     radar->visual = radarVisual;

@@ -10,7 +10,12 @@
 #include "actors/pickups/PickupCatcher.h"
 #include "actors/pickups/PowerUpController.h"
 #include "actors/pickups/Radar.h"
+#include "core/CoreTemplates.h"
+#include "match/MatchTemplates.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/RecordingAudioOutput.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TemplateRegistry.h"
 #include "toolkit/random/RandomExtensions.h"
 
 namespace gr::testing {
@@ -124,6 +129,8 @@ protected:
                        scene.CreateObject("Bar1", radar->transform())};
         radar->animator = radar->gameObject()->AddComponent<Animator>();
         radar->animator->AddParameter("Beep", AnimatorParameterType::Trigger);
+        radar->beepSfx.clip = std::make_shared<AudioClip>(AudioClip{"beep", 0.09f, nullptr});
+        radar->beepSfx.group = "SFX";
     }
 
     // One second of frames with the radar shown at a fixed distance; returns the beeps heard.
@@ -142,13 +149,35 @@ protected:
 };
 
 TEST_F(RadarOnPlayer, BeepsAtTheMinimumIntervalWhenClose) {
+    RecordingAudioOutput sounds;
+    AudioOutput::Install(&sounds);
     // Interval 0.21 s: at 60 fps the first frame past it is frame 13 (0.2167 s), then every 13 frames.
     EXPECT_EQ(BeepsOverOneSecond(50.0f), 4);
+    AudioOutput::Install(nullptr);
+    ASSERT_EQ(sounds.voices.size(), 4u) << "one beep heard with each vibration";
+    for (const auto& [id, voice] : sounds.voices) {
+        EXPECT_EQ(voice.clip, "beep");
+        EXPECT_EQ(voice.settings.group, "SFX");
+    }
     for (VibrationType t : vibrations.types) EXPECT_EQ(t, VibrationType::MEDIUM);
     EXPECT_TRUE(radar->animator->GetTrigger("Beep"));
     EXPECT_TRUE(radar->visual->activeSelf());
     EXPECT_TRUE(radar->bars[0]->activeSelf());
     EXPECT_TRUE(radar->bars[1]->activeSelf());
+}
+
+// Every contestant's marker (the player's too) carries the beep the sound tool makes.
+TEST(ContestantsRadar, TheContestantTemplateBeepsWithTheGamesSound) {
+    Scene scene;
+    RegisterMatchTemplates(scene.templates());
+    GameObject* go = scene.templates().Instantiate(std::string(CoreTemplates::OpponentMarker), nullptr);
+    ASSERT_NE(go, nullptr);
+    const Radar* radar = go->GetComponentInChildren<Radar>(true);
+    ASSERT_NE(radar, nullptr);
+    ASSERT_NE(radar->beepSfx.clip, nullptr);
+    EXPECT_EQ(radar->beepSfx.clip->name, "beep");
+    EXPECT_NE(radar->beepSfx.clip->samples, nullptr) << "decoded from data/sounds";
+    EXPECT_EQ(radar->beepSfx.group, "SFX");
 }
 
 TEST_F(RadarOnPlayer, SilentAtTheMaximumDistance) {

@@ -30,6 +30,7 @@ void Radar::UpdateRadar(bool visible, GeoTargetMarker* target, float distance) {
             Vibration::Vibrate(VibrationType::MEDIUM);
             lastVibration = now;
             if (animator) animator->SetTrigger("Beep");
+            beepSfx.Play(transform());
         }
         // A bar without a distance (lists of different lengths: an authoring error) stays hidden.
         for (size_t i = 0; i < bars.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "core/CoreBehaviour.h"
 #include "platform/engine/Ref.h"
+#include "toolkit/audio/SFX.h"
 
 namespace gr {
 
@@ -25,6 +26,7 @@ public:
     Ref<Animator> animator;             // trigger "Beep"
     std::vector<Ref<GameObject>> bars;  // one per CoreDef().player.barsDists entry
     float lastVibration = 0.0f;         // game time of the last beep
+    SFX beepSfx;                        // heard with each beep
 
     // distance: the player's live distance to the target, km. Hidden: only the visual is hidden.
     void UpdateRadar(bool visible, GeoTargetMarker* target, float distance);
