@@ -220,7 +220,22 @@ TEST_F(SceneRendererTest, TranslucentMeshesBlendFarthestFirstWithoutWritingDepth
     }
 }
 
-TEST_F(SceneRendererTest, ParticlesTakeTheColourOfTheMaterialBesideThem) {
+TEST_F(SceneRendererTest, ASpriteIsItsPictureOnATranslucentUnlitQuadInItsColour) {
+    GameObject* go = scene.CreateObject("Sprite");
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = "images/sky/daylight_front.png";
+    sprite->color = {0.2f, 0.9f, 0.1f, 1.0f};
+    scene.CreateObject("Blank")->AddComponent<SpriteRenderer>();  // no picture: nothing to draw
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_EQ(stats.transparentObjects, 1);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].item.blend, BlendMode::Alpha);
+    EXPECT_FALSE(draws[0].item.lit);
+    EXPECT_NE(draws[0].item.texture.id, 0u);
+    EXPECT_EQ(draws[0].item.tint, sprite->color);
+}
+
+TEST_F(SceneRendererTest, AParticleSystemsRendererGivesItsLookNotAMesh) {
     GameObject* go = scene.CreateObject("Snow");
     auto* ps = go->AddComponent<ParticleSystem>(3u);
     ps->startColor = {1.0f, 1.0f, 1.0f, 1.0f};

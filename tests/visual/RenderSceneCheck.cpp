@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,13 @@ int Check(const std::string& outDir) {
     return failures == 0 ? 0 : 1;
 }
 
+// CPU time of this thread, ms: on a busy machine the wall clock also counts the time others had the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
@@ -222,18 +230,21 @@ int Bench(int width, int height, int frames, int soldiers, const std::string& sh
         BuildRenderBenchScene(scene, soldiers);
     else
         BuildRenderTestScene(scene, {10.0f, 20.0f});
-    std::vector<double> cpu, whole;
+    std::vector<double> cpu, threadCpu, whole;
     SceneFrameStats stats;
     for (int i = 0; i < frames + 10; ++i) {
         scene.Tick(1.0f / 60.0f);  // particles move, live and die
+        const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         stats = renderer.Draw(scene, width, height);
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadCpuMs();
         glfwSwapBuffers(window.window);
         glFinish();
         const auto t2 = std::chrono::steady_clock::now();
         if (i < 10) continue;  // first frames upload meshes and textures
         cpu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        threadCpu.push_back(c1 - c0);
         whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     const auto mean = [](const std::vector<double>& v) {
@@ -262,9 +273,12 @@ int Bench(int width, int height, int frames, int soldiers, const std::string& sh
     std::sort(own.begin(), own.end());
     std::printf("renderer's own CPU (no GL): %.3f ms mean, %.3f ms median, %.3f ms worst\n", mean(own),
                 own[own.size() / 2], own.back());
+    std::printf("renderer with GL, CPU time of the drawing thread: %.3f ms mean, %.3f ms median\n",
+                mean(threadCpu), Median(threadCpu));
     std::sort(cpu.begin(), cpu.end());
     std::printf(
-        "%dx%d, %d frames: renderer CPU %.3f ms mean, %.3f ms median, %.3f ms worst; frame with GPU "
+        "%dx%d, %d frames: renderer with GL, wall %.3f ms mean, %.3f ms median, %.3f ms worst; frame with "
+        "GPU "
         "(llvmpipe) "
         "%.2f ms mean (%.0f fps, %.2f ms median); %d draw calls, %d triangles, %d objects, %d particles, %d "
         "UI quads\n",

@@ -181,6 +181,12 @@ void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
                                                       : glm::vec4(1.0f);
                 (color.w < 0.999f || mesh.info.wrapsSphere ? transparent : opaque).push_back(item);
             }
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+            if (sprite->sprite.empty()) continue;
+            MeshItem item{&MeshNamed("Particle"), nullptr, object.transform()->localToWorldMatrix(),
+                          glm::vec4(0.0f)};
+            item.sprite = sprite;
+            transparent.push_back(item);
         } else if (auto* camera = dynamic_cast<Camera*>(c)) {
             if (!walk.firstCamera) walk.firstCamera = camera;
             if (!walk.camera && object.CompareTag(Camera::kMainCameraTag)) walk.camera = camera;
@@ -290,6 +296,12 @@ void SceneRenderer::DrawTransparent(const glm::vec3& cameraPosition, SceneFrameS
     for (const MeshItem& item : transparent) {
         glm::vec4 tint;
         DrawItem draw = MaterialDraw(item, tint);
+        if (item.sprite) {
+            draw.texture = textures.Get(item.sprite->sprite);
+            tint = item.sprite->color;
+            draw.lit = false;
+            draw.cullBack = false;
+        }
         draw.model = item.model;
         draw.tint = tint;
         draw.blend = BlendMode::Alpha;

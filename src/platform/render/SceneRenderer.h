@@ -21,8 +21,9 @@
 //      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
 //      without a picture is left to the clear colour. It lies behind everything; drawn after the opaque
 //      meshes with the depth test, it only fills the pixels they left;
-//   4. transparent meshes (colour alpha below 1), farthest first, then every particle as camera-facing
-//      quads in one draw call;
+//   4. transparent meshes (colour alpha below 1) and sprites (a SpriteRenderer's picture on a unit quad in
+//      its object's xy plane, tinted by its colour, unlit), farthest first, then every particle as
+//      camera-facing quads in one draw call;
 //   5. line and trail ribbons, camera-facing, in one draw call;
 //   6. the UI: every enabled root Canvas (lowest sortingOrder first), its Images and Texts in draw order,
 //      batched into as few draw calls as textures allow (plain rectangles and text share the font atlas).
@@ -59,6 +60,7 @@ class ParticleSystem;
 class LineRenderer;
 class TrailRenderer;
 class Camera;
+class SpriteRenderer;
 class RenderSettings;
 struct Material;
 
@@ -105,6 +107,7 @@ private:
         const Material* material = nullptr;
         glm::mat4 model{1.0f};
         glm::vec4 wrapSphere{0.0f};
+        const SpriteRenderer* sprite = nullptr;  // a picture on a unit quad instead of the material
     };
     struct ParticleItem {
         const ParticleSystem* system = nullptr;
