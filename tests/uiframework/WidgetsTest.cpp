@@ -20,6 +20,7 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIAlignToWorld.h"
+#include "ui/widgets/UIBestScorePanel.h"
 #include "ui/widgets/UIHoldButton.h"
 #include "ui/widgets/UIIncrementableCounter.h"
 #include "ui/widgets/UIIncrementableGauge.h"
@@ -249,6 +250,9 @@ TEST_F(WidgetsTest, ATouchThatBeginsOverAButtonOrABlockerNeverTurnsTheGlobe) {
     auto* area = AddRect(canvas->transform(), "HitArea", Box({0.0f, 0.5f}, {150, 0}, {200, 200}));
     area->gameObject()->AddComponent<UITouchable>();
     area->gameObject()->AddComponent<UIInputBlocker>();
+    auto* strip = AddRect(canvas->transform(), "Strip", Box({0.5f, 0.0f}, {0, 500}, {1080, 80}));
+    strip->gameObject()->AddComponent<UINonDrawingGraphic>();
+    strip->gameObject()->AddComponent<UIInputBlocker>();
     // A picture that is hit but neither a button nor a blocker leaves the globe alone.
     AddImage(canvas->transform(), "Picture", Box({1.0f, 0.5f}, {-150, 0}, {200, 200}), Palette::Coral);
 
@@ -267,7 +271,8 @@ TEST_F(WidgetsTest, ATouchThatBeginsOverAButtonOrABlockerNeverTurnsTheGlobe) {
     const std::vector<Case> cases = {
         {"the button", {540, 200}, true},         {"the label on the button", {540, 190}, true},
         {"the blocker panel", {540, 1700}, true}, {"the invisible blocker", {150, 960}, true},
-        {"a plain picture", {930, 960}, false},   {"the open globe", {540, 960}, false},
+        {"the undrawn strip", {100, 540}, true},  {"a plain picture", {930, 960}, false},
+        {"the open globe", {540, 960}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -386,6 +391,18 @@ TEST_F(WidgetsTest, LabelsFollowTheirWorldPointAndStayPutWhenItIsBehindTheCamera
     marker->transform()->SetPosition({0, -5, 10});
     scene.Tick(1.0f / 60.0f);
     EXPECT_NEAR(inner->ScreenRect().min().y + 50, 960.0f - 480.0f, 0.5f);
+
+    // The best-score marker stands at its world position and shows the score at once.
+    GameObject* best = scene.CreateObject("Best");
+    Text* scoreLabel = AddText(canvas->transform(), "Score", Box({0.5f, 0.5f}, {0, 0}, {200, 80}), "");
+    auto* counter = scoreLabel->gameObject()->AddComponent<UIIncrementableCounter>();
+    counter->text = scoreLabel->gameObject()->AddComponent<TextWrapper>();
+    auto* panel = best->AddComponent<UIBestScorePanel>();
+    panel->scoreCounter = counter;
+    panel->Setup({1, 2, 3}, 4200);
+    EXPECT_EQ(best->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(counter->text->GetText(), "4200");
+    EXPECT_EQ(counter->targetValue, 4200);
 }
 
 TEST_F(WidgetsTest, TheOffPictureShowsExactlyWhileTheSwitchIsOff) {
