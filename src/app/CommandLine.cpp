@@ -101,7 +101,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "kept in the save folder (the matches are still played); 104, 105, 109, 114 a wrong command line.");
     // Numbers are read as text and checked here: the parser's own messages print its whole range (a
     // 309-digit number) and let NaN, infinity and hexadecimal through.
-    std::string frames, matches, seed, skill, maxSeconds, language;
+    std::string frames, matches, seed, skill, maxSeconds, language, every;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
     CLI::Option* framesOption =
@@ -109,7 +109,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                        "Stop after N frames (default with --headless or --screenshot: 60)")
             ->type_name("N");
     app.add_flag("--headless", options.headless, "Run without a window or GPU, as fast as the CPU allows");
-    app.add_flag("--autoplay", options.autoplay, "With --headless: a bot plays whole matches");
+    app.add_flag("--autoplay", options.autoplay,
+                 "A bot plays whole matches: with --headless as fast as the CPU allows, else in the window");
+    app.add_option("--screenshots", options.screenshots,
+                   "With --autoplay in the window: write a PNG of a frame to DIR every --every seconds")
+        ->option_text("DIR");
+    CLI::Option* everyOption =
+        app.add_option("--every", every, "Game seconds between two --screenshots frames (default 1)")
+            ->type_name("SECONDS");
     CLI::Option* matchesOption =
         app.add_option("--matches", matches, "Matches to play (default 1)")->type_name("N");
     CLI::Option* seedOption =
@@ -172,6 +179,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         status = kNotConverted;
     } else if (!ReadRealOption(skillOption, skill, 0.0, false, kMaxSkill, options.skill, message) ||
                !ReadRealOption(maxSecondsOption, maxSeconds, 0.0, true, kMaxMatchSeconds, options.maxSeconds,
+                               message) ||
+               !ReadRealOption(everyOption, every, 0.0, true, kMaxMatchSeconds, options.everySeconds,
                                message)) {
         status = kOutOfRange;
     }
@@ -195,10 +204,17 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.output = "--screenshot needs a window: it cannot be combined with --headless";
         return result;
     }
-    if (options.autoplay && !options.headless) {
+    if (!options.screenshots.empty() && (!options.autoplay || options.headless)) {
         result.exit = true;
         result.exitCode = 1;
-        result.output = "--autoplay plays headless matches: add --headless";
+        result.output =
+            "--screenshots draws a bot's matches in the window: add --autoplay, without --headless";
+        return result;
+    }
+    if (everyOption->count() > 0 && options.screenshots.empty()) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--every sets the pace of --screenshots: add --screenshots DIR";
         return result;
     }
     options.cohortGiven = cohort->count() > 0;

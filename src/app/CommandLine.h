@@ -17,7 +17,9 @@ struct CommandLine {
     // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG
     // --events FILE --data-dir DIR --max-seconds T, and the application's --save-dir DIR --cohort NAME
     // --language CODE
-    bool autoplay = false;
+    bool autoplay = false;    // without --headless: the bot plays in the window, drawn at fixed 1/60 s frames
+    std::string screenshots;  // --screenshots DIR: with --autoplay in the window, PNG frames written there
+    float everySeconds = 1.0f;  // --every SECONDS: of game time between two of those frames
     int matches = 1;
     std::uint32_t seed = 1;
     float skill = 2.0f;

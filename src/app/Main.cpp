@@ -9,6 +9,7 @@
 #include "app/PointerFinger.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/OutputFile.h"
 #include "match/AutoValidation.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
@@ -31,12 +32,16 @@
 #include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -82,8 +87,8 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 // The window or the page: the application scene runs in it, with the definitions and the player's save
-// (the persistent folder) loaded before the window opens. Until the game is drawn, the picture is the smoke
-// scene's turning globe, added to the application's scene; the left mouse button or a finger drives the
+// (the persistent folder) loaded before the window opens, and drawn by the scene renderer each frame; the
+// left mouse button or a finger drives the
 // joystick, Enter or Space presses the button the screen on show would offer, Esc is the back key. Losing
 // the focus and going to the background (minimised, a hidden page) are the application's notices: the
 // finger is let go, the game pauses and the save is flushed. Closing flushes the save too.
@@ -96,7 +101,7 @@ struct App {
     // Declared before the scene, destroyed after it: the scene's components point at the application.
     std::unique_ptr<AppScene> application;
     std::unique_ptr<Scene> scene;
-    std::unique_ptr<SmokeScene> smoke;
+    std::unique_ptr<SceneRenderer> renderer;
     bool leavingEndScreen = false;  // Continue or retry pressed, the menu not back yet
     Subscription exited;
     int frame = 0;
@@ -120,7 +125,6 @@ struct App {
         application = AppScene::Build(*scene, appOptions, &error);
         if (!application) return CannotStart(error);
         exited = application->app->onGameExited.Subscribe([this] { leavingEndScreen = false; });
-        smoke = std::make_unique<SmokeScene>(*scene);
         return 0;
     }
 
@@ -134,7 +138,9 @@ struct App {
             platform.SetFrameRateLimit(AppController::kTargetFrameRate);
         }
         device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
-        if (!device->Setup() || !smoke->CreateGraphics(*device)) return false;
+        if (!device->Setup()) return false;
+        renderer = std::make_unique<SceneRenderer>(*device);
+        renderer->Setup();  // what is missing is logged; the rest is drawn
         sound.OpenAndInstall();
         Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
                   SystemLanguageName(SystemLanguages::Current()));
@@ -227,7 +233,7 @@ struct App {
         finger->EndFrame();
         TracePlayer();
 
-        smoke->Draw(*device, size.width, size.height);
+        renderer->Draw(*scene, size.width, size.height);
         ++frame;
         const bool last = options.frames > 0 && frame >= options.frames;
         if (last && !options.screenshot.empty()) exitCode = WriteScreenshot() ? 0 : 1;
@@ -248,6 +254,126 @@ struct App {
         return true;
     }
 };
+
+#ifndef __EMSCRIPTEN__  // a page has no command line
+const char* StateName(const CoreController& core) {
+    if (core.IsState(core.GS_WARMUP)) return "GS_WARMUP";
+    if (core.IsState(core.GS_PRE_START)) return "GS_PRE_START";
+    if (core.IsState(core.GS_STARTED)) return "GS_STARTED";
+    if (core.IsState(core.GS_ROUND_ENDING)) return "GS_ROUND_ENDING";
+    if (core.IsState(core.GS_SECTION_TRANSTION)) return "GS_SECTION_TRANSTION";
+    if (core.IsState(core.GS_WON)) return "GS_WON";
+    if (core.IsState(core.GS_GAME_OVER)) return "GS_GAME_OVER";
+    return "-";
+}
+
+// Where the camera of the frame just drawn puts a world point, in pixels from the top-left; false behind it.
+bool ProjectToPixels(const SceneRenderer& renderer, glm::vec3 point, int width, int height, glm::vec2& out) {
+    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(point, 1.0f);
+    if (clip.w <= 0.0f) return false;
+    const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    out = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
+           (0.5f - ndc.y * 0.5f) * static_cast<float>(height)};
+    return true;
+}
+
+// --autoplay in the window: the headless runner's bot plays the application, every frame a fixed 1/60 s
+// drawn by the scene renderer, so a seed gives the same pictures. With --screenshots DIR, a PNG every
+// --every seconds of game time (DIR/frame-000060.png ...) and, per picture, a line in DIR/shots.txt: the
+// file, the match state, and where the camera projects the globe's centre and the player's marker, for the
+// tests that look at the pixels. The save is a temporary folder unless --save-dir says otherwise.
+int RunWindowAutoplay(const CommandLine& o) {
+    Platform platform;
+    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<OutputFile> shotList;
+    long frame = 0;
+    const long every = std::max(1L, std::lround(static_cast<double>(o.everySeconds) * 60.0));
+    bool shotFailed = false;
+
+    auto writeShot = [&](int width, int height) {
+        Bitmap image;
+        std::string error;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+        const std::string file = o.screenshots + "/" + name;
+        if (!device->ReadFramebuffer(image) || !WritePng(image, file, &error)) {
+            Log::Error("Screenshot: {0}", error.empty() ? "cannot read the frame" : error);
+            return false;
+        }
+        CoreController& core = runner->Controller();
+        std::ostream& list = shotList->Stream();
+        list << name << " frame " << frame << " size " << width << " " << height << " state "
+             << StateName(core);
+        glm::vec2 at;
+        if (const Earth* earth = core.CurrentEarth.Get();
+            earth && ProjectToPixels(*renderer, earth->transform()->position(), width, height, at))
+            list << " globe " << at.x << " " << at.y;
+        const Opponent* player = core.PlayerOpponent.Get();
+        if (player && player->marker && player->marker->visual &&
+            ProjectToPixels(*renderer, player->marker->visual->transform()->position(), width, height, at))
+            list << " marker " << at.x << " " << at.y;
+        list << "\n";
+        list.flush();
+        return true;
+    };
+
+    HeadlessOptions run;
+    run.matches = o.matches;
+    run.seed = o.seed;
+    run.skill = o.skill;
+    run.dataDir = o.dataDir;
+    run.maxSeconds = o.maxSeconds;
+    run.application = true;
+    run.saveDir = o.saveDir;
+    run.language = o.language;
+    if (o.cohortGiven) run.cohort = o.cohort;
+    run.afterFrame = [&] {
+        if (!renderer) return true;  // the first frame runs while the runner is set up, before the window
+        platform.PollEvents();
+        for (const InputEvent& event : platform.Input())
+            if (event.type == InputEventType::KeyUp && event.key == Key::Escape) return false;
+        if (platform.ShouldClose()) return false;
+        const FramebufferSize size = platform.GetFramebufferSize();
+        renderer->Draw(runner->GetScene(), size.width, size.height);
+        ++frame;
+        if (!o.screenshots.empty() && frame % every == 0 && !writeShot(size.width, size.height)) {
+            shotFailed = true;
+            return false;
+        }
+        platform.SwapBuffers();
+        return o.frames == 0 || frame < o.frames;
+    };
+    runner = std::make_unique<HeadlessRunner>(run);
+    std::string error;
+    if (!runner->Setup(&error)) return CannotStart(error);
+    if (!o.screenshots.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(o.screenshots, ignored);
+        shotList = std::make_unique<OutputFile>();
+        if (!shotList->Open(o.screenshots + "/shots.txt")) return CannotStart(shotList->Error());
+    }
+    if (!platform.Open(WindowDesc{})) return 1;
+    platform.SetVsync(false);  // as fast as it draws: the frames are fixed steps anyway
+    device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
+    if (!device->Setup()) return 1;
+    renderer = std::make_unique<SceneRenderer>(*device);
+    renderer->Setup();
+    Log::Info("Autoplay in the window, seed {0}", o.seed);
+    while (!runner->Stopped() && runner->MatchesPlayed() < o.matches)
+        std::cout << HeadlessRunner::FormatReport(runner->MatchesPlayed() + 1, runner->PlayMatch()) << '\n';
+    std::cout << "window autoplay: " << frame << " frames drawn" << std::endl;
+    renderer.reset();
+    device.reset();
+    if (shotList && !shotList->Close()) {
+        Log::Error("Screenshot: {0}", shotList->Error());
+        return kCannotStartExitStatus;
+    }
+    return shotFailed ? 1 : 0;
+}
+
+#endif
 
 // No window and no GPU: the scene ticks at a fixed 1/60 s and draws into the dummy render device.
 int RunHeadless(const CommandLine& options) {
@@ -295,6 +421,9 @@ int main(int argc, char** argv) {
         return gr::RunHeadlessMatches(run, std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);
+#ifndef __EMSCRIPTEN__
+    if (parsed.options.autoplay) return gr::RunWindowAutoplay(parsed.options);
+#endif
 
     // On the web the main loop outlives main()'s stack, so the app lives on the heap and is never freed
     // there; natively it is freed when the loop ends.

@@ -226,6 +226,7 @@ void HeadlessRunner::Tick() {
     summary.worstFrameMs = std::max(summary.worstFrameMs, ms);
     ++summary.frames;
     summary.meanFrameMs = tickMsTotal / static_cast<double>(summary.frames);
+    if (options.afterFrame && !stopped && !options.afterFrame()) stopped = true;
 }
 
 MatchReport HeadlessRunner::PlayMatch() {
@@ -258,7 +259,7 @@ MatchReport HeadlessRunner::PlayMatch() {
 std::string HeadlessRunner::PlayToTheEnd(double start, MatchReport& report,
                                          const std::function<bool()>& revive) {
     CoreController& controller = *match->controller;
-    while (Time::timeAsDouble() - start < options.maxSeconds) {
+    while (!stopped && Time::timeAsDouble() - start < options.maxSeconds) {
         Tick();
         if (controller.IsState(controller.GS_WON)) return "won";
         if (controller.IsState(controller.GS_GAME_OVER)) {
@@ -315,7 +316,7 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
 
 bool HeadlessRunner::RunUntil(const bool& done, double seconds) {
     const double end = Time::unscaledTimeAsDouble() + seconds;
-    while (!done && Time::unscaledTimeAsDouble() < end) Tick();
+    while (!done && !stopped && Time::unscaledTimeAsDouble() < end) Tick();
     return done;
 }
 
@@ -337,7 +338,8 @@ void HeadlessRunner::Shop() {
             // The main menu's props button; its show played to its end.
             if (app.UnlockNextProp() != nullptr) {
                 const double end = Time::unscaledTimeAsDouble() + 60.0;
-                while (app.PropsController().ShowRunning() && Time::unscaledTimeAsDouble() < end) Tick();
+                while (!stopped && app.PropsController().ShowRunning() && Time::unscaledTimeAsDouble() < end)
+                    Tick();
             }
             break;
         case ShopChoice::Kind::Gacha:

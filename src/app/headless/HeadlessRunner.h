@@ -67,6 +67,9 @@ struct HeadlessOptions {
     // The device language the run reports, whatever the machine's locale: a run's texts and log do not
     // depend on where it is played.
     SystemLanguage language = SystemLanguage::English;
+    // Called after every frame; the window draws the frame there. Returning false stops the run: the match
+    // under way ends as abandoned and no other starts.
+    std::function<bool()> afterFrame;
 };
 
 struct MatchReport {
@@ -110,6 +113,8 @@ public:
     MatchReport PlayMatch();
 
     int MatchesPlayed() const { return summary.matches; }
+    // afterFrame asked to stop.
+    bool Stopped() const { return stopped; }
     const HeadlessSummary& Summary() const { return summary; }
     CoreController& Controller();
     Scene& GetScene();
@@ -163,6 +168,7 @@ private:
     std::unique_ptr<EventLog> eventLog;
     HeadlessSummary summary;
     double tickMsTotal = 0.0;
+    bool stopped = false;
     std::int64_t nextLevel = 0;
 };
 

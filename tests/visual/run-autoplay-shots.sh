@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# A bot plays in the real window under Xvfb (Mesa's software GL) and screenshots are written as it plays;
+# the pictures are checked pixel by pixel, and a second run with the same seed draws the same first pictures.
+#   run-autoplay-shots.sh GLOBERUSH CHECKER OUTDIR
+set -euo pipefail
+app="$1"; checker="$2"; out="$3"
+rm -rf "$out" "$out-again"
+export LIBGL_ALWAYS_SOFTWARE=1
+XDG_DATA_HOME="$(mktemp -d)"  # the run keeps its save in a temporary folder; this only guards the player's
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+xvfb-run -a -s "-screen 0 1080x1920x24" "$app" --autoplay --seed 3 --screenshots "$out" --every 2 --frames 720
+"$checker" "$out"
+xvfb-run -a -s "-screen 0 1080x1920x24" "$app" --autoplay --seed 3 --screenshots "$out-again" --every 2 \
+  --frames 240 > /dev/null
+for shot in frame-000120.png frame-000240.png; do
+  cmp "$out/$shot" "$out-again/$shot" || { echo "seed 3 drew $shot differently the second time"; exit 1; }
+done
+echo "the same seed drew the same pictures"
