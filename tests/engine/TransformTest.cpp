@@ -386,6 +386,32 @@ const CacheCase kCacheCases[] = {
 INSTANTIATE_TEST_SUITE_P(Orders, TransformCache, ::testing::ValuesIn(kCacheCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The walk TransformPoint has always done: local offsets applied from this end of the chain outwards.
+glm::vec3 WalkToWorld(const Transform* t, glm::vec3 p) {
+    for (; t; t = t->parent()) p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+    return p;
+}
+
+// Points that land on a transform's origin reuse its (cached) position; that must be the walk's value to
+// the bit, signed zeros included, before and after the chain changes.
+TEST(TransformCacheDepth, PointsOnAnOriginGiveTheWalksValue) {
+    Rig rig;
+    rig.child->SetLocalPosition({-0.0f, 0.0f, -0.0f});
+    rig.sibling->SetLocalPosition({0.0f, -0.0f, 0.0f});
+    const glm::vec3 points[] = {glm::vec3(0.0f), glm::vec3(-0.0f), {0.0f, -0.0f, 0.0f}, {0.5f, 0.0f, -1.0f}};
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (Transform* t : {rig.grand, rig.parent, rig.child, rig.sibling, rig.other})
+            for (const glm::vec3& p : points) EXPECT_EQ(Bits(t->TransformPoint(p)), Bits(WalkToWorld(t, p)));
+    };
+    check("fresh");
+    ReadAll(rig.child);
+    check("cached");
+    rig.parent->SetLocalPosition({-0.0f, -0.0f, -0.0f});
+    rig.grand->SetLocalRotation(math::Rx(180.0f));
+    check("changed");
+}
+
 // A long chain where a change high up must reach a leaf below a stretch of levels that were read again
 // (cached) and a stretch that was not (already dropped).
 TEST(TransformCacheDepth, ChangeHighUpReachesTheLeafPastCachedAndDroppedLevels) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -55,35 +56,29 @@ void Transform::MarkAncestorsHolding() const {
 
 // Each world value is computed the way the uncached walk did, so caching never changes a result.
 
-glm::vec3 Transform::position() const {
-    if (!(cached & kPositionCached)) {
-        if (parentTransform) {
-            // Applies the local offsets from this end of the chain outwards, as TransformPoint always has;
-            // composing with the parent's cached world pose would round differently. That walk fills no
-            // cache above, hence the marks.
-            worldPos = parentTransform->TransformPoint(localPos);
-            MarkAncestorsHolding();
-        } else {
-            worldPos = localPos;
-        }
-        cached |= kPositionCached;
+glm::vec3 Transform::ComputePosition() const {
+    if (parentTransform) {
+        // Applies the local offsets from this end of the chain outwards, as TransformPoint always has;
+        // composing with the parent's cached world pose would round differently. That walk fills no
+        // cache above, hence the marks.
+        worldPos = parentTransform->TransformPoint(localPos);
+        MarkAncestorsHolding();
+    } else {
+        worldPos = localPos;
     }
+    cached |= kPositionCached;
     return worldPos;
 }
 
-glm::quat Transform::rotation() const {
-    if (!(cached & kRotationCached)) {
-        worldRot = parentTransform ? Normalized(parentTransform->rotation() * localRot) : localRot;
-        cached |= kRotationCached;
-    }
+glm::quat Transform::ComputeRotation() const {
+    worldRot = parentTransform ? Normalized(parentTransform->rotation() * localRot) : localRot;
+    cached |= kRotationCached;
     return worldRot;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    if (!(cached & kScaleCached)) {
-        worldScl = parentTransform ? parentTransform->lossyScale() * localScl : localScl;
-        cached |= kScaleCached;
-    }
+glm::vec3 Transform::ComputeScale() const {
+    worldScl = parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+    cached |= kScaleCached;
     return worldScl;
 }
 
@@ -144,7 +139,11 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
     const glm::vec3 inParent = localPos + localRot * (localScl * localPoint);
-    return parentTransform ? parentTransform->TransformPoint(inParent) : inParent;
+    if (!parentTransform) return inParent;
+    // A point landing exactly on this transform's origin (a collider's zero centre) goes on up the chain
+    // as position() does: its value, often cached, is the same to the bit.
+    if (std::memcmp(&inParent, &localPos, sizeof inParent) == 0) return position();
+    return parentTransform->TransformPoint(inParent);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {

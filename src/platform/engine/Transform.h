@@ -46,9 +46,9 @@ public:
     }
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    glm::vec3 position() const { return (cached & kPositionCached) ? worldPos : ComputePosition(); }
+    glm::quat rotation() const { return (cached & kRotationCached) ? worldRot : ComputeRotation(); }
+    glm::vec3 lossyScale() const { return (cached & kScaleCached) ? worldScl : ComputeScale(); }
     void SetPosition(const glm::vec3& position);
     void SetRotation(const glm::quat& rotation);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
@@ -111,6 +111,9 @@ private:
         kMatrixCached = 8,
         kBelowCached = 16,  // holds no value of its own, but a descendant does
     };
+    glm::vec3 ComputePosition() const;
+    glm::quat ComputeRotation() const;
+    glm::vec3 ComputeScale() const;
     // Keeps the invariant for a value computed without filling the parent's caches.
     void MarkAncestorsHolding() const;
     // Forgets the world values of this transform and of everything below it (see the invariant above).
