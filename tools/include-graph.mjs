@@ -2,7 +2,8 @@
 // The include graph of src/ by folder, and the layering rule it must follow.
 //   node tools/include-graph.mjs            one line per edge: "from -> to  count"
 //   node tools/include-graph.mjs --check    exit 1 on an include against the layer order, a circle between
-//                                           folders of one layer, or a platform header in the game
+//                                           folders of one layer, a platform header in the game, or a
+//                                           README folder map that differs from the folders of src/
 import { readdirSync, readFileSync, statSync, existsSync } from 'node:fs';
 import { join, dirname, relative, posix } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -89,6 +90,34 @@ const visit = (v) => {
   }
 };
 for (const v of graph.keys()) if (!idx.has(v)) visit(v);
+
+// The README's folder map names every folder of src/ and nothing else.
+const readme = readFileSync(join(root, 'README.md'), 'utf8');
+const block = readme.match(/## Folders\n[\s\S]*?```\n([\s\S]*?)\n```/);
+if (!block) problems.push('README.md: no folder map under "## Folders"');
+else {
+  const mapped = new Set();
+  const stack = [];
+  for (const line of block[1].split('\n')) {
+    const m = line.match(/^( *)(\S+\/)(\s|$)/);
+    if (!m) continue;  // a description's second line
+    const depth = m[1].length / 2;
+    stack.length = depth;
+    stack.push(m[2].replace(/\/$/, ''));
+    mapped.add(stack.join('/'));
+  }
+  const actual = new Set();
+  const walk = (dir) => {
+    actual.add(relative(root, dir).split('\\').join('/'));
+    for (const name of readdirSync(dir)) if (statSync(join(dir, name)).isDirectory()) walk(join(dir, name));
+  };
+  walk(src);
+  for (const folder of [...actual].sort())
+    if (!mapped.has(folder)) problems.push(`README.md: the folder map lacks ${folder}/`);
+  for (const folder of [...mapped].sort())
+    if (folder.startsWith('src') && !actual.has(folder))
+      problems.push(`README.md: the folder map names ${folder}/, which does not exist`);
+}
 
 for (const p of problems) console.log(p);
 console.log(problems.length ? `${problems.length} layering problem(s)` : 'layering: ok');
