@@ -9,7 +9,7 @@
 //   tap           a tap in the final battle                     victory       the match won (fanfare)
 //   defeat        the match lost (falling notes)                gacha_hop     the gacha's highlight moves
 //   gacha_reveal  the gacha shows its skin                      click         a button pressed
-//   music         the music loop (4 bars, loops without a seam)
+//   music         the music loop of the menu and the rounds    music_battle  the final battle's loop
 //
 // Each sound is synthesized as 22050 Hz mono 16-bit samples here (plain arithmetic and a seeded noise
 // generator, so the samples are the same on every run), then encoded to Ogg Vorbis by SoX in its repeatable
@@ -116,6 +116,30 @@ class Track {
 
 // ---- the sounds ------------------------------------------------------------------------------------------
 
+// Four bars of bass on the chord's root, an arpeggio lead an octave up, a kick on each beat and hats between:
+// every note ends inside the loop, so it loops without a seam.
+function musicLoop({ beat, chords, lead, hats = 1 }) {
+    const t = new Track(16 * beat);
+    chords.forEach((chord, bar) => {
+        const at = bar * 4 * beat;
+        const root = chord[0] - 12;
+        [0, 2].forEach((b) => t.tone({ start: at + b * beat, length: 2 * beat - 0.02, f0: midi(root), wave: 'triangle', gain: 0.45, decay: 0.5 }));
+        for (let step = 0; step < 8; step++) {
+            const n = chord[[0, 1, 2, 1][step % 4]] + 12;
+            t.tone({ start: at + step * beat / 2, length: beat / 2 - 0.01, f0: midi(n), wave: lead, gain: 0.12, decay: 0.1 });
+        }
+        for (let b = 0; b < 4; b++) {
+            t.tone({ start: at + b * beat, length: 0.12, f0: 120, f1: 50, wave: 'sine', gain: 0.5, decay: 0.05 });
+            for (let h = 0; h < hats; h++) {
+                const offset = hats === 1 ? beat / 2 : (h + 0.5) * beat / hats;
+                t.noise({ start: at + b * beat + offset, length: 0.05, seed: 100 + (bar * 4 + b) * hats + h, cutoff: 9000, gain: 0.1, decay: 0.015 });
+            }
+        }
+    });
+    return t;
+}
+
+
 const sounds = {
     coin() {
         const t = new Track(0.22);
@@ -200,30 +224,18 @@ const sounds = {
         t.tone({ length: 0.045, f0: 2000, f1: 1200, wave: 'triangle', gain: 0.5, attack: 0.001, decay: 0.012 });
         return t;
     },
+    // The menu's and the rounds' loop: 4 bars of 4/4 at 120 beats per minute, C, A minor, F, G.
     music() {
-        // 4 bars of 4/4 at 120 beats per minute: C, A minor, F, G. Every note ends inside the loop.
-        const beat = 0.5;
-        const t = new Track(16 * beat);
-        const chords = [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]];
-        chords.forEach((chord, bar) => {
-            const at = bar * 4 * beat;
-            const root = chord[0] - 12;
-            [0, 2].forEach((b) => t.tone({ start: at + b * beat, length: 2 * beat - 0.02, f0: midi(root), wave: 'triangle', gain: 0.45, decay: 0.5 }));
-            for (let step = 0; step < 8; step++) {
-                const n = chord[[0, 1, 2, 1][step % 4]] + 12;
-                t.tone({ start: at + step * beat / 2, length: beat / 2 - 0.01, f0: midi(n), wave: 'square', gain: 0.12, decay: 0.1 });
-            }
-            for (let b = 0; b < 4; b++) {
-                t.tone({ start: at + b * beat, length: 0.12, f0: 120, f1: 50, wave: 'sine', gain: 0.5, decay: 0.05 });
-                t.noise({ start: at + b * beat + beat / 2, length: 0.05, seed: 100 + bar * 4 + b, cutoff: 9000, gain: 0.1, decay: 0.015 });
-            }
-        });
-        return t;
+        return musicLoop({ beat: 0.5, chords: [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]], lead: 'square' });
+    },
+    // The final battle's loop: faster (150 beats per minute), A minor, F, C, E, the hats on every half beat.
+    music_battle() {
+        return musicLoop({ beat: 0.4, chords: [[57, 60, 64], [53, 57, 60], [48, 52, 55], [52, 56, 59]], lead: 'saw', hats: 2 });
     },
 };
 
-// Vorbis quality per sound (SoX -C): the music is the long one, so it is kept the smallest per second.
-const quality = { music: 1 };
+// Vorbis quality per sound (SoX -C): the music loops are the long ones, kept the smallest per second.
+const quality = { music: 1, music_battle: 1 };
 
 // ---- encoding --------------------------------------------------------------------------------------------
 

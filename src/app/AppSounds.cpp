@@ -27,6 +27,10 @@ void AppSounds::Setup(CoreController* core, AudioManager* manager) {
     on(core->onGameWon, "victory");
     on(core->onGameOver, "defeat");
     if (TapGameController* tapGame = core->finalBattleTapGame.Get()) on(tapGame->OnTap, "tap");
+    subscriptions.push_back(core->onFinalBattleStart.Subscribe(
+        [this] { CrossFadeTo(battleMusic.Get(), kMusicCrossFadeSeconds); }));
+    subscriptions.push_back(
+        core->onWarmup.Subscribe([this] { CrossFadeTo(music.Get(), kMusicCrossFadeSeconds); }));
 }
 
 SFXInstance* AppSounds::Play(std::string_view clip) {
@@ -36,23 +40,36 @@ SFXInstance* AppSounds::Play(std::string_view clip) {
     return effect.Play(transform());
 }
 
-void AppSounds::Start() {
-    AudioClipPtr clip = AudioClips::Load(kMusicClip);
-    if (!clip) return;
-    GameObject* object = gameObject()->scene()->CreateObject("Music", transform());
+AudioSource* AppSounds::AddMusic(const char* clipName) {
+    AudioClipPtr clip = AudioClips::Load(clipName);
+    if (!clip) return nullptr;
+    GameObject* object = gameObject()->scene()->CreateObject(clipName, transform());
     auto* source = object->AddComponent<AudioSource>();
     source->playOnAwake = false;
     source->clip = clip;
     source->loop = true;
     source->spatialBlend = 0.0f;
     source->outputAudioMixerGroup = kMusicGroup;
-    music = Ref<AudioSource>(source);
-    if (AudioManager* manager = audio.Get()) {
-        source->SetVolume(0.0f);
-        manager->CrossFadeMusic(source, kMusicFadeInSeconds);
-    } else {
-        source->Play();
+    return source;
+}
+
+// A track already playing as the music goes on as it is. The new one starts silent: it would otherwise sound
+// at the volume it was left at for the moment before the fade takes it over.
+void AppSounds::CrossFadeTo(AudioSource* track, float seconds) {
+    AudioManager* manager = audio.Get();
+    if (track == nullptr || manager == nullptr || manager->CurrentMusic() == track) return;
+    track->SetVolume(0.0f);
+    manager->CrossFadeMusic(track, seconds);
+}
+
+void AppSounds::Start() {
+    music = Ref<AudioSource>(AddMusic(kMusicClip));
+    battleMusic = Ref<AudioSource>(AddMusic(kBattleMusicClip));
+    if (audio.Get() == nullptr) {
+        if (AudioSource* track = music.Get()) track->Play();
+        return;
     }
+    CrossFadeTo(music.Get(), kMusicFadeInSeconds);
 }
 
 }  // namespace gr

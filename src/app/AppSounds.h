@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's sounds on its moments. The match's events play the effects of data/sounds (AudioClips.h)
-// through the sound-effect group, and the music loop plays through the music group from the start, faded
-// in; the settings' audio switch mutes both groups (AudioManager).
+// through the sound-effect group; the music loops play through the music group: "music" from the start,
+// faded in, cross-faded to "music_battle" when the final battle starts and back when the next match warms
+// up. The settings' audio switch mutes both groups (AudioManager).
 //
 //   auto* sounds = audioObject->AddComponent<AppSounds>();
 //   sounds->Setup(controller, audioManager);      // once, before the first frame
@@ -13,8 +14,8 @@
 //   tap           a tap in the final battle       victory / defeat   the match ends
 //
 // The radar plays its own beep (Radar::beepSfx); the screens' sounds (click, gacha_hop, gacha_reveal,
-// coin_done) are theirs to play by name. Without a sound device every effect still plays silently for its length, as the
-// toolkit's audio does headless, so runs behave alike with and without one.
+// coin_done) are theirs to play by name. Without a sound device every effect still plays silently for its
+// length, as the toolkit's audio does headless, so runs behave alike with and without one.
 
 #include <string>
 #include <string_view>
@@ -36,19 +37,26 @@ public:
     static constexpr const char* kSfxGroup = "SFX";      // its volume: the mixer's "SFXVolume"
     static constexpr const char* kMusicGroup = "Music";  // its volume: "MusicVolume"
     static constexpr const char* kMusicClip = "music";
+    static constexpr const char* kBattleMusicClip = "music_battle";
     static constexpr float kMusicFadeInSeconds = 2.0f;
+    static constexpr float kMusicCrossFadeSeconds = 1.0f;
 
     void Setup(CoreController* core, AudioManager* audio);
     // The effect of that name under this object; nullptr when its clip is missing (an error is logged).
     SFXInstance* Play(std::string_view clip);
 
     AudioSource* Music() const { return music.Get(); }
+    AudioSource* BattleMusic() const { return battleMusic.Get(); }
 
     void Start() override;
 
 private:
+    AudioSource* AddMusic(const char* clip);
+    void CrossFadeTo(AudioSource* track, float seconds);
+
     Ref<AudioManager> audio;
     Ref<AudioSource> music;
+    Ref<AudioSource> battleMusic;
     std::vector<Subscription> subscriptions;
 };
 

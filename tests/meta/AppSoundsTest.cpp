@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,18 +49,20 @@ TEST(AppSoundsTest, EachMomentPlaysItsSoundThroughItsGroup) {
     ASSERT_TRUE(ok) << error;
 
     std::map<std::string, int> events;
+    std::vector<std::string> order;
     std::istringstream lines(log.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) ++events[nlohmann::json::parse(line)["event"].get<std::string>()];
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        order.push_back(nlohmann::json::parse(line)["event"].get<std::string>());
+        ++events[order.back()];
+    }
 
     std::map<std::string, int> effects;
-    int music = 0;
+    std::vector<std::string> tracks;  // the music voices, in the order they started
     for (const auto& [id, voice] : out.voices) {
-        if (voice.clip == AppSounds::kMusicClip) {
-            ++music;
-            EXPECT_EQ(voice.settings.group, AppSounds::kMusicGroup);
-            EXPECT_TRUE(voice.settings.loop);
-            EXPECT_GT(voice.volume, 0.99f) << "faded in (a cross-fade ends one frame short of 1)";
+        if (voice.settings.group == AppSounds::kMusicGroup) {
+            tracks.push_back(voice.clip);
+            EXPECT_TRUE(voice.settings.loop) << voice.clip;
             continue;
         }
         ++effects[voice.clip];
@@ -67,7 +70,6 @@ TEST(AppSoundsTest, EachMomentPlaysItsSoundThroughItsGroup) {
         EXPECT_EQ(voice.settings.spatialBlend, 0.0f) << voice.clip;
         EXPECT_FALSE(voice.settings.loop) << voice.clip;
     }
-    EXPECT_EQ(music, 1);
 
     const struct {
         const char* clip;
@@ -86,6 +88,18 @@ TEST(AppSoundsTest, EachMomentPlaysItsSoundThroughItsGroup) {
     EXPECT_GT(events["eliminate"], 0) << "the run has no round end to hear";
     EXPECT_EQ(events["onGameWon"] + events["onGameOver"], options.matches);
     EXPECT_GT(effects["tap"], 0) << "the final battles' taps";
+
+    // The music: the rounds' loop from the start, the battle's from each final battle, back to the rounds'
+    // at the next warm-up.
+    std::vector<std::string> expected = {AppSounds::kMusicClip};
+    for (const std::string& event : order) {
+        const char* next = event == "onFinalBattleStart" ? AppSounds::kBattleMusicClip
+                           : event == "onWarmup"         ? AppSounds::kMusicClip
+                                                         : nullptr;
+        if (next != nullptr && expected.back() != next) expected.push_back(next);
+    }
+    EXPECT_EQ(tracks, expected);
+    EXPECT_GE(expected.size(), 3u) << "the run has no final battle and no way back from one";
 }
 
 }  // namespace
