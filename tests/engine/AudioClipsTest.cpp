@@ -94,7 +94,7 @@ TEST(AudioClipsTest, TheGamesSoundsDecode) {
         {"coin", 0.22f},        {"coin_done", 0.45f},   {"pickup", 0.28f},      {"beep", 0.09f},
         {"validate", 0.32f},    {"circle_reach", 0.4f}, {"elimination", 0.65f}, {"flag", 0.3f},
         {"tap", 0.06f},         {"victory", 1.5f},      {"defeat", 1.4f},       {"gacha_hop", 0.08f},
-        {"gacha_reveal", 1.1f}, {"click", 0.045f},      {"music", 8.0f},
+        {"gacha_reveal", 1.1f}, {"click", 0.045f},      {"music", 8.0f},        {"music_battle", 6.4f},
     };
     AudioClips::Clear();
     LogCapture log;
