@@ -14,7 +14,8 @@
 // Invariant: a transform holding anything (a cached value, or the mark that something below it is cached)
 // has a parent holding something too. Any change to a transform's local values or its parent drops what it
 // and its descendants hold; the drop stops at a transform holding nothing, since by the invariant nothing
-// below it holds anything either.
+// below it holds anything either. Reads fill the caches, so transforms are read from one thread at a time
+// (the game's).
 // Conventions of engine/Math.h: left-handed, forward = +Z, up = +Y, right = +X.
 
 #include <string_view>
