@@ -37,7 +37,9 @@
 //                  own (the globe's earth map)
 // A ParticleSystem's particles take its start colours times the colour of a renderer on the same object
 // (that renderer draws no mesh of its own): the ambiances recolour particles through that material.
-// A mesh name the library does not know is drawn as a small box and logged once.
+// A mesh name the library does not know is drawn as a small box and logged once. Only material slot 0 is
+// read: the library's meshes are one part each and carry their shades in vertex colours. One font serves
+// every Text (its font name is not read).
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/MeshLibrary.h"
