@@ -1,6 +1,8 @@
 // gr_game_shot_check DIR: reads DIR/shots.txt (written by `globerush --autoplay --screenshots DIR`) and
 // checks every picture it lists; exit 0 when each looks right and the player's figure was checked in at
 // least two of them.
+// gr_game_shot_check FILE.png: one picture of the menu or a round (the web page's), where the camera frames
+// the globe at the picture's centre; its sea and land are checked there.
 
 #include "GameShotCheck.h"
 
@@ -19,6 +21,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    if (dir.size() > 4 && dir.compare(dir.size() - 4, 4, ".png") == 0) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(dir.c_str(), &width, &height, &channels, 4);
+        if (!pixels) {
+            std::printf("%s: cannot read: %s\n", dir.c_str(), stbi_failure_reason());
+            return 1;
+        }
+        gr::GameShotExpectation expected;
+        expected.globeCentre = {width / 2.0f, height / 2.0f};
+        const gr::GlobeShotReport report = gr::CheckGameShot({width, height, pixels}, expected);
+        stbi_image_free(pixels);
+        std::printf("%s: %s\n", dir.c_str(), report.summary.c_str());
+        for (const std::string& failure : report.failures) std::printf("  FAIL: %s\n", failure.c_str());
+        std::printf("%s\n", report.Passed() ? "globe screenshot looks right" : "globe screenshot is wrong");
+        return report.Passed() ? 0 : 1;
+    }
     std::ifstream list(dir + "/shots.txt");
     if (!list) {
         std::fprintf(stderr, "%s/shots.txt: cannot read\n", dir.c_str());

@@ -1,6 +1,6 @@
 // Loads the web build in headless Chromium and looks at what it shows.
 //
-//   node tests/web/smoke.mjs --root build-web/src/app --checker build/tests/visual/gr_globe_shot_check \
+//   node tests/web/smoke.mjs --root build-web/src/app --checker build/tests/visual/gr_game_shot_check \
 //        [--out web-smoke.png] [--frames 30]
 //
 // Serves the build on a loopback port, opens it at a phone's size (540x960 CSS pixels, pixel ratio 2, touch),
