@@ -4,6 +4,7 @@
 
 #include "actors/battle/TapGameController.h"
 #include "actors/camera/CamController.h"
+#include "actors/camera/CamMoves.h"
 #include "actors/globe/InputController.h"
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"
@@ -53,6 +54,9 @@ MatchScene BuildMatchScene(Scene& scene, std::shared_ptr<const CoreDef> def,
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = match.cam->finalFov;
     match.cam->cam = camera;
+    // Finds the rig's animator as it wakes: subscribed before the controller's set-up sends "Reset".
+    auto* moves = rig->AddComponent<CamMoves>();
+    moves->camera = cameraObject->transform();
 
     GameObject* dynamic = scene.CreateObject("DynamicCont", match.root->transform());
     match.dynamicCont = dynamic->transform();

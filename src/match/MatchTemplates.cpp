@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "actors/camera/Billboard.h"
 #include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
+#include "actors/contestants/CharacterPose.h"
 #include "actors/contestants/Player.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/Flag.h"
+#include "actors/globe/FlagWave.h"
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/globe/ParticlesWorldLocal.h"
 #include "actors/globe/TrailRendererLocal.h"
@@ -36,6 +39,8 @@ namespace {
 constexpr float kCharacterRadius = 0.02f;  // two characters touch about 2.3 degrees apart
 constexpr float kPickupRadius = 0.025f;
 constexpr int kRadarBars = 5;
+// Figures, their sign and gauge are drawn this much bigger than their touch size, to read on a phone.
+constexpr float kFigureLook = 1.8f;
 
 std::shared_ptr<Material> MakeMaterial(const std::string& name, glm::vec4 color = glm::vec4(1.0f)) {
     auto material = std::make_shared<Material>();
@@ -85,7 +90,10 @@ Character* MakeCharacter(Scene& scene, Transform* visual, const std::string& mes
                          float scale) {
     GameObject* go = scene.CreateObject("Character", visual);
     auto* character = go->AddComponent<Character>();
-    auto* body = go->AddComponent<SkinnedMeshRenderer>();
+    // The mesh is on a child so that the pose can bob and turn it without touching the character's own
+    // facing and scale.
+    GameObject* bodyGo = scene.CreateObject("Body", go->transform());
+    auto* body = bodyGo->AddComponent<SkinnedMeshRenderer>();
     body->mesh = mesh;
     body->material = MakeMaterial(mesh);
     character->referenceMaterial = body->material;
@@ -96,6 +104,11 @@ Character* MakeCharacter(Scene& scene, Transform* visual, const std::string& mes
                                            {"Win", AnimatorParameterType::Trigger},
                                            {"Eject", AnimatorParameterType::Trigger},
                                            {"IsAttacking", AnimatorParameterType::Bool}});
+    auto* pose = go->AddComponent<CharacterPose>();
+    pose->animator = character->animator;
+    pose->character = character;
+    pose->body = bodyGo->transform();
+    pose->bodyScale = kFigureLook;
     character->maxSpeedForAnim = 0.5f;
     character->defaultScale = scale;
     character->fireScale = scale * 1.3f;
@@ -158,15 +171,28 @@ GameObject* BuildContestant(Scene& scene, Transform* parent) {
     GameObject* go = character->gameObject();
     character->pickupCatcher = go->AddComponent<PickupCatcher>();
 
+    // The sign and the gauge hang over the figure on screen, flat to it.
     GameObject* arrow = scene.CreateObject("YouArrow", go->transform());
     arrow->transform()->SetLocalPosition(glm::vec3(0.0f, 0.06f, 0.0f));
-    AddMesh(arrow, "YouArrow");
+    AddMesh(arrow, "YouArrow", glm::vec4(1.0f, 0.95f, 0.3f, 1.0f));
+    arrow->transform()->SetLocalScale(glm::vec3(kFigureLook));
+    auto* arrowSign = arrow->AddComponent<Billboard>();
+    arrowSign->anchor = go->transform();
+    arrowSign->lift = 0.055f * kFigureLook;
     arrow->SetActive(false);
     character->youArrow = arrow;
 
     GameObject* gauge = scene.CreateObject("AutoValidation", go->transform());
     gauge->transform()->SetLocalPosition(glm::vec3(0.0f, 0.08f, 0.0f));
-    AddMesh(gauge, "Gauge");
+    AddMesh(gauge, "Gauge", glm::vec4(0.2f, 0.22f, 0.3f, 1.0f));
+    gauge->transform()->SetLocalScale(glm::vec3(kFigureLook));
+    auto* gaugeSign = gauge->AddComponent<Billboard>();
+    gaugeSign->anchor = go->transform();
+    gaugeSign->lift = 0.085f * kFigureLook;
+    GameObject* fill = scene.CreateObject("Fill", gauge->transform());
+    fill->transform()->SetLocalPosition(glm::vec3(-0.0135f, 0.0f, -0.0012f));
+    AddMesh(fill, "GaugeFill", glm::vec4(0.35f, 0.95f, 0.4f, 1.0f));
+    go->GetComponent<CharacterPose>()->gaugeFill = fill->transform();
     gauge->SetActive(false);
     character->autoValidationCont = gauge;
 
@@ -263,6 +289,7 @@ GameObject* BuildFlag(Scene& scene, Transform* parent) {
     flag->marker = marker;
     GameObject* cloth = scene.CreateObject("FlagObject", visual->transform());
     flag->flagObject = cloth;
+    cloth->AddComponent<FlagWave>();
     flag->referenceMaterial = MakeMaterial("Flag");
     auto* renderer = cloth->AddComponent<MeshRenderer>();
     renderer->mesh = "Flag";

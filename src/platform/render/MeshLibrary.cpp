@@ -472,6 +472,12 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
         f["TargetPin"] = [] { return Plain(TargetPinMesh()); };
         f["YouArrow"] = [] { return Plain(YouArrowMesh()); };
         f["Gauge"] = [] { return Plain(BoxMesh({0.015f, 0.0025f, 0.001f}, kWhite)); };
+        // The gauge's fill grows along +X from its left end, drawn just in front of the gauge.
+        f["GaugeFill"] = [] {
+            Builder b;
+            b.Box({0.0135f, 0.0025f, 0.0f}, {0.0135f, 0.0016f, 0.0008f});
+            return Plain(std::move(b.data));
+        };
         f["RadarPointer"] = [] { return Plain(RadarPointerMesh()); };
         f["RadarBar"] = [] { return Plain(BoxMesh({0.003f, 0.006f, 0.002f}, kWhite)); };
         f["Arrow"] = [] { return Plain(ArrowMesh(0.04f, kWhite)); };
