@@ -13,6 +13,7 @@ constexpr std::array kAll = {
     CoreTemplates::Soldier,         CoreTemplates::PickupCoin,     CoreTemplates::PickupFire,
     CoreTemplates::PickupRadar,     CoreTemplates::LootOnDeath,    CoreTemplates::FxEliminate,
     CoreTemplates::FxGoodGuess,     CoreTemplates::FxPerfectGuess, CoreTemplates::FxShowProp,
+    CoreTemplates::FxMarkerAppear,
 };
 }  // namespace
 

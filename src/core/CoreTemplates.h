@@ -28,6 +28,7 @@ struct CoreTemplates {
     static constexpr std::string_view FxGoodGuess = "FxGoodGuess";
     static constexpr std::string_view FxPerfectGuess = "FxPerfectGuess";
     static constexpr std::string_view FxShowProp = "FxShowProp";
+    static constexpr std::string_view FxMarkerAppear = "FxMarkerAppear";
 
     static std::span<const std::string_view> All();
     static bool Contains(std::string_view name);

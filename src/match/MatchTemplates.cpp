@@ -1,5 +1,6 @@
 #include "match/MatchTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -160,6 +161,7 @@ GameObject* BuildTarget(Scene& scene, Transform* parent) {
     GeoTargetMarker* marker = MakeMarker(scene, parent, std::string(CoreTemplates::TargetMarker), visual);
     AddMesh(visual, "TargetPin", glm::vec4(1.0f, 0.85f, 0.1f, 1.0f));
     marker->showDuration = 2.0f;
+    marker->appearFx = std::string(CoreTemplates::FxMarkerAppear);
     return marker->gameObject();
 }
 
@@ -324,20 +326,42 @@ GameObject* BuildLoot(Scene& scene, Transform* parent) {
     return marker->gameObject();
 }
 
-// A one-shot burst, pooled, given back once it has played.
-GameObject* BuildEffect(Scene& scene, Transform* parent, std::string_view name, glm::vec4 color, int count) {
+// A one-shot effect, pooled, given back once it has played: a burst of sparks thrown out from the spot and
+// a few big soft blobs that swell the flash where it happens.
+struct EffectLook {
+    glm::vec4 color;
+    int sparks;
+    float speed = 0.3f;     // globe radii per second
+    float size = 0.02f;     // of a spark
+    float lifetime = 0.8f;  // seconds
+    glm::vec4 flash{1.0f};  // the blobs' colour
+};
+
+GameObject* BuildEffect(Scene& scene, Transform* parent, std::string_view name, const EffectLook& look) {
     GameObject* root = scene.CreateObject(std::string(name), parent);
     root->AddComponent<PooledObject>();
     auto* fx = root->AddComponent<FX>();
-    auto* ps = AddParticles(root, count, 0.8f, 0.0f, false);
+    auto* ps = AddParticles(root, look.sparks, look.lifetime, 0.0f, false);
     ps->looping = false;
-    ps->startSpeed = 0.1f;
-    ps->startColor = color;
-    ps->bursts.push_back({0.0f, count});
+    ps->startSpeed = look.speed;
+    ps->startSize = look.size;
+    ps->startColor = look.color;
+    ps->bursts.push_back({0.0f, look.sparks});
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
     ps->shape.radius = 0.01f;
     fx->particles = ps;
-    root->AddComponent<DelayedDestroy>(1.0f);
+
+    GameObject* flashGo = scene.CreateObject("Flash", root->transform());
+    auto* flash = AddParticles(flashGo, 4, look.lifetime * 0.6f, 0.0f, false);
+    flash->looping = false;
+    flash->startSpeed = look.speed * 0.1f;
+    flash->startSize = look.size * 3.5f;
+    flash->startColor = look.flash;
+    flash->bursts.push_back({0.0f, 4});
+    flash->shape.shapeType = ParticleSystemShapeType::Sphere;
+    flash->shape.radius = 0.005f;
+    fx->particlesArray.emplace_back(flash);
+    root->AddComponent<DelayedDestroy>(std::max(1.0f, look.lifetime + 0.2f));
     return root;
 }
 
@@ -370,18 +394,25 @@ void RegisterMatchTemplates(TemplateRegistry& registry) {
         return BuildPickup(s, p, CoreTemplates::PickupRadar, PickupType::PT_RADAR, "RadarOrb");
     });
     registry.Register(std::string(CoreTemplates::LootOnDeath), BuildLoot);
-    registry.Register(std::string(CoreTemplates::FxEliminate), [](Scene& s, Transform* p) {
-        return BuildEffect(s, p, CoreTemplates::FxEliminate, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f), 24);
-    });
-    registry.Register(std::string(CoreTemplates::FxGoodGuess), [](Scene& s, Transform* p) {
-        return BuildEffect(s, p, CoreTemplates::FxGoodGuess, glm::vec4(0.3f, 0.8f, 1.0f, 1.0f), 16);
-    });
-    registry.Register(std::string(CoreTemplates::FxPerfectGuess), [](Scene& s, Transform* p) {
-        return BuildEffect(s, p, CoreTemplates::FxPerfectGuess, glm::vec4(0.2f, 0.9f, 0.4f, 1.0f), 32);
-    });
-    registry.Register(std::string(CoreTemplates::FxShowProp), [](Scene& s, Transform* p) {
-        return BuildEffect(s, p, CoreTemplates::FxShowProp, glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), 32);
-    });
+    // Effects: an elimination pops in red, good and perfect guesses in the band's blue and green, a prop's
+    // reveal in gold confetti, a marker appearing in a quick white ring.
+    const std::pair<std::string_view, EffectLook> effects[] = {
+        {CoreTemplates::FxEliminate,
+         {{0.95f, 0.25f, 0.2f, 1.0f}, 28, 0.35f, 0.022f, 0.8f, {1.0f, 0.7f, 0.5f, 0.7f}}},
+        {CoreTemplates::FxGoodGuess,
+         {{0.3f, 0.8f, 1.0f, 1.0f}, 20, 0.3f, 0.02f, 0.8f, {0.8f, 0.95f, 1.0f, 0.7f}}},
+        {CoreTemplates::FxPerfectGuess,
+         {{0.3f, 1.0f, 0.45f, 1.0f}, 36, 0.4f, 0.022f, 0.9f, {1.0f, 1.0f, 0.6f, 0.8f}}},
+        {CoreTemplates::FxShowProp,
+         {{1.0f, 0.85f, 0.3f, 1.0f}, 48, 0.5f, 0.03f, 1.2f, {1.0f, 1.0f, 0.8f, 0.8f}}},
+        {CoreTemplates::FxMarkerAppear,
+         {{1.0f, 1.0f, 1.0f, 0.9f}, 16, 0.25f, 0.015f, 0.5f, {1.0f, 0.95f, 0.5f, 0.6f}}},
+    };
+    for (const auto& [name, look] : effects) {
+        registry.Register(std::string(name), [name = name, look = look](Scene& s, Transform* p) {
+            return BuildEffect(s, p, name, look);
+        });
+    }
 }
 
 }  // namespace gr
