@@ -2,10 +2,18 @@
 // writes what the renderer draws: a look at the figures, flags, effects and camera moves of a real match.
 //
 //   gr_look_shots OUT_DIR SEED EVERY_SECONDS [MAX_SECONDS]    frames OUT_DIR/look-NNN.png; exit 0
+//   gr_look_shots check OUT_DIR    the player's figure drawn in its colour where the camera shows it, and
+//                                  the camera's play framing looking at it from below; exit 0 when it is
 
+#include "actors/contestants/Character.h"
+#include "actors/contestants/Opponent.h"
+#include "actors/globe/GeoTargetMarker.h"
 #include "app/headless/HeadlessRunner.h"
+#include "core/CoreDef.h"
 #include "match/CoreController.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
@@ -14,6 +22,7 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,21 +30,112 @@ namespace {
 
 using namespace gr;
 
-int Shots(const std::string& outDir, std::uint32_t seed, double every, double maxSeconds) {
+struct GlWindow {
+    GLFWwindow* window = nullptr;
+    bool Open(int width, int height) {
+        if (!glfwInit()) return false;
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        window = glfwCreateWindow(width, height, "look", nullptr, nullptr);
+        if (!window) {
+            std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+            return false;
+        }
+        glfwMakeContextCurrent(window);
+        return true;
+    }
+    ~GlWindow() {
+        if (window) glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+};
+
+int failures = 0;
+void Expect(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+// Plays the first match's opening with the bot and looks at the player's figure once the camera has
+// settled on its play framing.
+int Check(const std::string& outDir) {
     constexpr int kWidth = 540, kHeight = 960;
-    if (!glfwInit()) return 2;
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "look", nullptr, nullptr);
-    if (!window) {
-        std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+    GlWindow window;
+    if (!window.Open(kWidth, kHeight)) return 2;
+    Canvas::SetScreenSize({kWidth, kHeight});
+    RenderDevice device(GraphicsBackend::OpenGLES3);
+    SceneRenderer renderer(device);
+    if (!device.Setup() || !renderer.Setup()) return 2;
+    HeadlessOptions options;
+    options.seed = 1;
+    HeadlessRunner runner(options);
+    std::string error;
+    if (!runner.Setup(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    glfwMakeContextCurrent(window);
+    CoreController& controller = runner.Controller();
+    controller.Warmup(0);
+    runner.Tick();
+    controller.PreStart();
+    // Past the pre-start, the camera's glide done, before anyone has validated.
+    for (int i = 0; i < 150; ++i) runner.Tick();
+
+    Opponent* player = controller.PlayerOpponent.Get();
+    Character* figure = player && player->marker ? player->marker->character.Get() : nullptr;
+    if (figure == nullptr) {
+        Expect(false, "the player has a figure");
+        return 1;
+    }
+    renderer.Draw(runner.GetScene(), kWidth, kHeight);
+    Bitmap image;
+    device.ReadFramebuffer(image);
+    WritePng(image, outDir + "/look-play.png");
+
+    // The figure's chest, a third of its drawn height up, where the camera projects it.
+    const Transform* body = figure->transform();
+    const glm::vec3 chest = body->TransformPoint({0.0f, 0.03f, 0.0f});
+    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(chest, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
+    const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+    const glm::vec4 want = player->Def.color;
+    // Flat-shaded and lit: the figure's colour at some brightness, so compare the hue (each channel's share).
+    int matching = 0, looked = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const std::uint8_t* p =
+                image.Pixel(std::clamp(px + dx, 0, kWidth - 1), std::clamp(py + dy, 0, kHeight - 1));
+            const float sum = float(p[0]) + float(p[1]) + float(p[2]) + 1.0f;
+            const float wantSum = want.x + want.y + want.z + 1e-3f;
+            const float off = std::abs(p[0] / sum - want.x / wantSum) +
+                              std::abs(p[1] / sum - want.y / wantSum) +
+                              std::abs(p[2] / sum - want.z / wantSum);
+            ++looked;
+            if (off < 0.12f) ++matching;
+        }
+    Expect(px > 0 && px < kWidth && py > kHeight / 4 && py < kHeight * 3 / 4,
+           "the player's figure is on screen, in its middle half: " + std::to_string(px) + ", " +
+               std::to_string(py));
+    Expect(matching * 2 > looked, "the figure is drawn in the player's colour: " + std::to_string(matching) +
+                                      " of " + std::to_string(looked) + " pixels");
+    // The play framing: the camera stands below the globe's centre line and looks up across it, so the
+    // figures show their fronts rather than the tops of their heads.
+    const Camera* cam = Camera::main();
+    const glm::vec3 looking = cam->transform()->forward();
+    Expect(cam->transform()->position().y < -0.3f && looking.y > 0.1f,
+           "the camera looks up at the figures from below: forward y " + std::to_string(looking.y));
+    return failures == 0 ? 0 : 1;
+}
+
+int Shots(const std::string& outDir, std::uint32_t seed, double every, double maxSeconds) {
+    constexpr int kWidth = 540, kHeight = 960;
+    GlWindow window;
+    if (!window.Open(kWidth, kHeight)) return 2;
     Canvas::SetScreenSize({kWidth, kHeight});
     RenderDevice device(GraphicsBackend::OpenGLES3);
     SceneRenderer renderer(device);
@@ -70,14 +170,13 @@ int Shots(const std::string& outDir, std::uint32_t seed, double every, double ma
         std::printf("%s t %.1f\n", name, Time::unscaledTimeAsDouble() - start);
         if (controller.IsState(controller.GS_WON) || controller.IsState(controller.GS_GAME_OVER)) break;
     }
-    glfwDestroyWindow(window);
-    glfwTerminate();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "check") return Check(argv[2]);
     if (argc < 4 || argc > 5) {
         std::fprintf(stderr, "usage: %s OUT_DIR SEED EVERY_SECONDS [MAX_SECONDS]\n", argv[0]);
         return 2;

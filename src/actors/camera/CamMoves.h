@@ -29,11 +29,11 @@ struct CamFraming {
 class CamMoves : public Component {
 public:
     // The globe's front is at z = -1: play looks at it a little from below so figures show their faces,
-    // the battle from lower still, the end and the shop close on the player, the prop reveal from afar.
+    // the battle a little higher up the globe, where the armies meet, the end and the shop close on the player, the prop reveal from afar.
     static constexpr std::array<CamFraming, 6> kFramings{{
         {"Reset", {0.0f, -0.35f, -2.75f}, {0.0f, 0.0f, -0.6f}},
         {"RoundStart", {0.0f, -0.6f, -2.2f}, {0.0f, 0.1f, -0.9f}},
-        {"Battle", {0.0f, -1.0f, -2.2f}, {0.0f, 0.12f, -0.8f}},
+        {"Battle", {0.0f, -0.6f, -2.35f}, {0.0f, 0.22f, -0.8f}},
         {"End", {0.0f, -0.45f, -1.75f}, {0.0f, 0.05f, -1.0f}},
         {"Shop", {0.0f, -0.3f, -1.65f}, {0.0f, 0.06f, -1.0f}},
         {"ShowProp", {0.0f, -0.2f, -3.5f}, {0.0f, 0.0f, 0.0f}},
