@@ -180,7 +180,7 @@ GameObject* BuildContestant(Scene& scene, Transform* parent) {
     arrow->transform()->SetLocalScale(glm::vec3(kFigureLook));
     auto* arrowSign = arrow->AddComponent<Billboard>();
     arrowSign->anchor = go->transform();
-    arrowSign->lift = 0.055f * kFigureLook;
+    arrowSign->lift = 0.04f * kFigureLook;
     arrow->SetActive(false);
     character->youArrow = arrow;
 
@@ -190,7 +190,7 @@ GameObject* BuildContestant(Scene& scene, Transform* parent) {
     gauge->transform()->SetLocalScale(glm::vec3(kFigureLook));
     auto* gaugeSign = gauge->AddComponent<Billboard>();
     gaugeSign->anchor = go->transform();
-    gaugeSign->lift = 0.085f * kFigureLook;
+    gaugeSign->lift = 0.065f * kFigureLook;
     GameObject* fill = scene.CreateObject("Fill", gauge->transform());
     fill->transform()->SetLocalPosition(glm::vec3(-0.0135f, 0.0f, -0.0012f));
     AddMesh(fill, "GaugeFill", glm::vec4(0.35f, 0.95f, 0.4f, 1.0f));

@@ -2,8 +2,9 @@
 // writes what the renderer draws: a look at the figures, flags, effects and camera moves of a real match.
 //
 //   gr_look_shots OUT_DIR SEED EVERY_SECONDS [MAX_SECONDS]    frames OUT_DIR/look-NNN.png; exit 0
-//   gr_look_shots check OUT_DIR    the player's figure drawn in its colour where the camera shows it, and
-//                                  the camera's play framing looking at it from below; exit 0 when it is
+//   gr_look_shots check OUT_DIR    the "you" arrow over the player's figure while the match waits, the
+//                                  figure drawn in its colour where the camera shows it, and the play
+//                                  framing looking at it from below; exit 0 when all of it is
 
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
@@ -22,6 +23,7 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -60,6 +62,14 @@ void Expect(bool ok, const std::string& what) {
     if (!ok) ++failures;
 }
 
+// Top-left pixel coordinates of a world point in the last frame drawn.
+glm::ivec2 Project(const SceneRenderer& renderer, glm::vec3 world, int width, int height) {
+    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(width)),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(height))};
+}
+
 // Plays the first match's opening with the bot and looks at the player's figure once the camera has
 // settled on its play framing.
 int Check(const std::string& outDir) {
@@ -80,6 +90,30 @@ int Check(const std::string& outDir) {
     }
     CoreController& controller = runner.Controller();
     controller.Warmup(0);
+    // The waiting match, as under the menu: the player's "you" arrow hangs over its figure on screen.
+    for (int i = 0; i < 90; ++i) runner.Tick();
+    {
+        Opponent* player = controller.PlayerOpponent.Get();
+        Character* figure = player && player->marker ? player->marker->character.Get() : nullptr;
+        renderer.Draw(runner.GetScene(), kWidth, kHeight);
+        Bitmap menu;
+        device.ReadFramebuffer(menu);
+        WritePng(menu, outDir + "/look-menu.png");
+        if (figure != nullptr) {
+            const glm::ivec2 at = Project(renderer, figure->transform()->position(), kWidth, kHeight);
+            // The arrow's yellow in a column above the figure's feet, within a fifth of the screen.
+            int yellow = 0;
+            for (int y = std::max(0, at.y - kHeight / 5); y < at.y; ++y)
+                for (int x = std::max(0, at.x - 12); x < std::min(kWidth, at.x + 12); ++x) {
+                    const std::uint8_t* p = menu.Pixel(x, y);
+                    if (p[0] > 170 && p[1] > 150 && p[2] < 110) ++yellow;
+                }
+            Expect(yellow > 40, "the you arrow shows over the player's figure: " + std::to_string(yellow) +
+                                    " yellow pixels");
+        } else {
+            Expect(false, "the player has a figure at warm-up");
+        }
+    }
     runner.Tick();
     controller.PreStart();
     // Past the pre-start, the camera's glide done, before anyone has validated.
@@ -99,10 +133,8 @@ int Check(const std::string& outDir) {
     // The figure's chest, a third of its drawn height up, where the camera projects it.
     const Transform* body = figure->transform();
     const glm::vec3 chest = body->TransformPoint({0.0f, 0.03f, 0.0f});
-    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(chest, 1.0f);
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
-    const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+    const glm::ivec2 chestAt = Project(renderer, chest, kWidth, kHeight);
+    const int px = chestAt.x, py = chestAt.y;
     const glm::vec4 want = player->Def.color;
     // Flat-shaded and lit: the figure's colour at some brightness, so compare the hue (each channel's share).
     int matching = 0, looked = 0;

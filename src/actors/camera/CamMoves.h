@@ -29,9 +29,10 @@ struct CamFraming {
 class CamMoves : public Component {
 public:
     // The globe's front is at z = -1: play looks at it a little from below so figures show their faces,
-    // the battle a little higher up the globe, where the armies meet, the end and the shop close on the player, the prop reveal from afar.
+    // the battle a little higher up the globe, where the armies meet, the end and the shop close on the
+    // player, the prop reveal from afar.
     static constexpr std::array<CamFraming, 6> kFramings{{
-        {"Reset", {0.0f, -0.35f, -2.75f}, {0.0f, 0.0f, -0.6f}},
+        {"Reset", {0.0f, -0.55f, -2.7f}, {0.0f, 0.05f, -0.6f}},
         {"RoundStart", {0.0f, -0.6f, -2.2f}, {0.0f, 0.1f, -0.9f}},
         {"Battle", {0.0f, -0.6f, -2.35f}, {0.0f, 0.22f, -0.8f}},
         {"End", {0.0f, -0.45f, -1.75f}, {0.0f, 0.05f, -1.0f}},
