@@ -145,6 +145,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                        "zh-TW...; default en, whatever the machine's locale)")
             ->option_text("CODE");
 
+    app.add_flag("--set-debug-password", options.setDebugPassword,
+                 "Read the debug panel's password from the first line of stdin and store its salted hash "
+                 "in the save folder (or --save-dir DIR), then stop");
     app.add_flag("--trace-player", options.tracePlayer,
                  "In the window: print where the player's marker stands and how the globe is turned, twice "
                  "a second");
@@ -218,7 +221,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     options.cohortGiven = cohort->count() > 0;
-    if (!options.autoplay && (!options.saveDir.empty() || options.cohortGiven)) {
+    if (options.setDebugPassword &&
+        (options.headless || options.autoplay || options.cohortGiven || !options.screenshot.empty())) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--set-debug-password stands alone (with --save-dir DIR at most)";
+        return result;
+    }
+    if (!options.autoplay &&
+        ((!options.saveDir.empty() && !options.setDebugPassword) || options.cohortGiven)) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--save-dir and --cohort belong to headless matches: add --headless --autoplay";

@@ -33,6 +33,9 @@ struct CommandLine {
     SystemLanguage language = SystemLanguage::English;
     // --trace-player: in the window, print the player's marker and the globe's pose
     bool tracePlayer = false;
+    // --set-debug-password: read the debug panel's password from stdin, store its salted hash in the
+    // persistent folder (or --save-dir), and stop
+    bool setDebugPassword = false;
 };
 
 struct CommandLineResult {

@@ -34,6 +34,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "toolkit/audio/VibrationManager.h"
+#include "toolkit/debug/DebugPassword.h"
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
@@ -398,6 +399,33 @@ int RunHeadless(const CommandLine& options) {
 }  // namespace
 }  // namespace gr
 
+namespace gr {
+
+// The password comes on stdin, never on the command line, so that it lands neither in the shell's history
+// nor in the process list.
+int SetDebugPassword(const std::string& saveDir) {
+    if (!saveDir.empty()) PersistentFolder::SetPath(saveDir);
+    std::string password;
+    if (!std::getline(std::cin, password)) password.clear();
+    while (!password.empty() && (password.back() == '\r' || password.back() == '\n')) password.pop_back();
+    if (password.empty()) {
+        std::fprintf(stderr, "--set-debug-password: no password on stdin (one line, not empty)\n");
+        return 1;
+    }
+    std::string error;
+    const bool stored = DebugPassword::Store(password, &error);
+    std::fill(password.begin(), password.end(), '\0');
+    if (!stored) {
+        std::fprintf(stderr, "--set-debug-password: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("debug password stored in %s\n",
+                PersistentFolder::FullPath(DebugPassword::kFileName).c_str());
+    return 0;
+}
+
+}  // namespace gr
+
 int main(int argc, char** argv) {
     const gr::CommandLineResult parsed = gr::ParseCommandLine(argc, argv);
     if (parsed.exit) {
@@ -405,6 +433,7 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     gr::InstallPlatformServices();
+    if (parsed.options.setDebugPassword) return gr::SetDebugPassword(parsed.options.saveDir);
     if (parsed.options.headless && parsed.options.autoplay) {
         const gr::CommandLine& o = parsed.options;
         gr::HeadlessOptions run;
