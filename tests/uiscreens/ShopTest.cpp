@@ -1,0 +1,135 @@
+// The shop on the real application: the gacha's highlight hops with its slowing rhythm and never lands on
+// the same cell twice in a row, the draw is paid only when the highlight lands, a draw that cannot be paid
+// changes nothing, and a locked skin is previewed with its price before it is bought.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "meta/AppTestKit.h"
+#include "ui/framework/UIFramework.h"
+#include "ui/screens/UIShop.h"
+
+namespace gr {
+namespace {
+
+class ShopTest : public apptest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Canvas::SetScreenSize({1080.0f, 1920.0f});
+        Canvas* canvas = uibuild::CreateCanvas(*scene, "UI", 10);
+        shop = uibuild::CreateMenu<UIShop>(canvas->transform(), "UIShop", {.animated = false});
+        shop->Build();
+        StartApp();
+        shop->Setup(app);
+        shop->Show();
+        panel = shop->lastPanel;
+    }
+
+    int Highlighted() const {
+        for (std::size_t i = 0; i < panel->Slots().size(); ++i)
+            if (panel->Slots()[i].gachaHighlight) return static_cast<int>(i);
+        return -1;
+    }
+
+    UIShop* shop = nullptr;
+    UICharacPanel* panel = nullptr;
+};
+
+TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
+    ASSERT_EQ(panel->rarity, PlayerSkinRarity::COMMON);
+    const GachaDef& gacha = app->metaDef->gachaDef;
+    ASSERT_EQ(gacha.stepCount, 10);
+    app->WinCurrencies(10000);
+    const std::int64_t before = app->GetCurrencies();
+    const int cost = app->GetGachaCost(PlayerSkinRarity::COMMON);
+
+    panel->gachaButton->onClick.Invoke();
+    ASSERT_TRUE(panel->GachaRunning());
+    EXPECT_FALSE(panel->gachaButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->freeCoinsButton->gameObject()->activeSelf());
+
+    // Record when the highlighted cell changes, ticking a millisecond at a time.
+    std::vector<int> cells{Highlighted()};
+    std::vector<float> changes{Time::time()};
+    const float start = Time::time();
+    while (panel->GachaRunning() && Time::time() - start < 5.0f) {
+        EXPECT_EQ(app->GetCurrencies(), before);  // nothing paid while it hops
+        scene->Tick(0.001f);
+        const int now = Highlighted();
+        if (panel->GachaRunning() && now != cells.back()) {
+            cells.push_back(now);
+            changes.push_back(Time::time());
+        }
+    }
+    ASSERT_FALSE(panel->GachaRunning());
+    // Ten hops then the result: 0.05, 0.07 ... 0.23 s each hop, 0.25 s on the result.
+    ASSERT_EQ(cells.size(), 11u);
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        EXPECT_NEAR(changes[i] - changes[i - 1], gacha.stepStartDuration + (i - 1) * gacha.stepIncDuration,
+                    0.0025f)
+            << "hop " << i;
+        EXPECT_NE(cells[i], cells[i - 1]);
+    }
+    EXPECT_NEAR(Time::time() - changes.back(), 0.25f, 0.0025f);
+
+    EXPECT_EQ(app->GetCurrencies(), before - cost);
+    const UICharacSlot& result = panel->Slots()[cells.back()];
+    EXPECT_TRUE(result.gachaResult);
+    EXPECT_TRUE(app->PlayerSkinController().IsUnlocked(*result.skin));
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), result.skin);
+    EXPECT_EQ(panel->CurrentSelection(), result.skin);
+    EXPECT_TRUE(panel->gachaButton->gameObject()->activeSelf());
+}
+
+TEST_F(ShopTest, UnaffordableDrawChangesNothing) {
+    ASSERT_LT(app->GetCurrencies(), app->GetGachaCost(PlayerSkinRarity::COMMON));
+    const PlayerSkinDef* equipped = app->PlayerSkinController().GetCurrent();
+    panel->gachaButton->onClick.Invoke();
+    EXPECT_FALSE(panel->GachaRunning());
+    EXPECT_EQ(panel->tooExpensiveCount, 1);
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), equipped);
+}
+
+TEST_F(ShopTest, LockedSkinIsPreviewedWithItsPriceThenBought) {
+    const UICharacSlot* locked = nullptr;
+    for (const UICharacSlot& slot : panel->Slots())
+        if (!app->PlayerSkinController().IsUnlocked(*slot.skin) && slot.skin->purchaseCost > 0)
+            locked = &slot;
+    ASSERT_NE(locked, nullptr);
+    const PlayerSkinDef* skin = locked->skin;
+    const PlayerSkinDef* equipped = app->PlayerSkinController().GetCurrent();
+    locked->button->onClick.Invoke();
+    EXPECT_EQ(panel->CurrentSelection(), skin);
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), equipped);  // previewed, not equipped
+    ASSERT_TRUE(panel->purchaseButton->gameObject()->activeSelf());
+    EXPECT_EQ(panel->purchaseCost->text, std::to_string(skin->purchaseCost));
+    EXPECT_FALSE(panel->applyButton->gameObject()->activeSelf());
+
+    panel->purchaseButton->onClick.Invoke();  // too poor: nothing
+    EXPECT_FALSE(app->PlayerSkinController().IsUnlocked(*skin));
+    app->WinCurrencies(skin->purchaseCost);
+    panel->purchaseButton->onClick.Invoke();
+    EXPECT_TRUE(app->PlayerSkinController().IsUnlocked(*skin));
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), skin);
+    EXPECT_EQ(app->GetCurrencies(), 0);
+    EXPECT_FALSE(panel->purchaseButton->gameObject()->activeSelf());
+}
+
+TEST_F(ShopTest, TabsSwitchPanelsAndTheShopRemembersTheLastOne) {
+    ASSERT_EQ(shop->characPanels.size(), 3u);
+    UICharacPanel* rare = shop->characPanels[1];
+    rare->tabButton->onClick.Invoke();
+    EXPECT_TRUE(rare->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    for (const UICharacSlot& slot : rare->Slots()) EXPECT_EQ(slot.skin->rarity, PlayerSkinRarity::RARE);
+    shop->Hide();
+    shop->Show();
+    EXPECT_EQ(shop->lastPanel, rare);
+    EXPECT_TRUE(rare->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace gr
