@@ -1,0 +1,228 @@
+#include "ui/screens/UIMainMenu.h"
+
+#include <cmath>
+
+#include "core/ABFeatures.h"
+#include "core/TextKeys.h"
+#include "match/CoreController.h"
+#include "meta/props/UnlockablePropsController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/publisher/PublisherSdk.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "ui/framework/UIBuild.h"
+
+namespace gr {
+namespace {
+
+std::string Localized(std::string_view key) {
+    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
+    return std::string(key);
+}
+
+template <class... Args>
+std::string LocalizedFormat(std::string_view key, const Args&... args) {
+    if (LocalizationManager* l10n = LocalizationManager::Instance())
+        return l10n->LocalizeFormat(key, args...);
+    return std::string(key);
+}
+
+bool FeatureOn(const AppController* app, std::string_view id) {
+    return app != nullptr && app->Features().IsFeatureActive(id);
+}
+
+}  // namespace
+
+// ---- Props button --------------------------------------------------------------------------------------
+
+void UIPropsButton::Setup(AppController* controller) {
+    app = controller;
+    click.Unsubscribe();
+    if (Button* b = button.Get()) click = b->onClick.Subscribe([this] { OnClick(); });
+}
+
+void UIPropsButton::Refresh() {
+    AppController* controller = app.Get();
+    if (controller == nullptr || controller->coreGame == nullptr ||
+        controller->coreGame->CurrentEarth.Get() == nullptr)
+        return;
+    UnlockablePropsController& props = controller->PropsController();
+    unlocked = static_cast<int>(props.GetUnLockedProps().size());
+    all = static_cast<int>(props.GetAllProps().size());
+    full = unlocked == all;
+    if (Text* t = count.Get()) t->text = std::to_string(unlocked) + "/" + std::to_string(all);
+    if (Text* t = cost.Get()) t->text = full ? "" : std::to_string(props.GetPurchaseNextCost().count);
+    if (Button* b = button.Get()) b->interactable = !full;
+}
+
+void UIPropsButton::OnClick() {
+    AppController* controller = app.Get();
+    if (controller == nullptr) return;
+    if (controller->PropsController().CanPurchaseNext())
+        controller->UnlockNextProp();
+    else
+        ++notEnough;
+    Refresh();
+}
+
+// ---- Main menu -----------------------------------------------------------------------------------------
+
+void UIMainMenu::Build() {
+    using namespace uibuild;
+    Transform* area = AddSafeArea(transform())->transform();
+    level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -100}, {800, 130}), "", 84, Palette::White);
+    bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -210}, {800, 90}), "", 56, Palette::Sun);
+
+    // The next level's category: a card under the scores.
+    Image* card = AddImage(area, "CategoryCard", Box({0.5f, 1.0f}, {0, -480}, {720, 380}), Palette::Shade);
+    card->raycastTarget = false;
+    AddLocalizedText(card->transform(), "UpNext", Box({0.5f, 1.0f}, {0, -50}, {680, 80}),
+                     TextKeys::menuNextCategory, 48);
+    categoryImg =
+        AddImage(card->transform(), "CategoryImg", Box({0.5f, 0.5f}, {0, 0}, {300, 180}), Palette::White);
+    categoryImg->preserveAspect = true;
+    categoryImg->raycastTarget = false;
+    category =
+        AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 55}, {680, 90}), "", 60, Palette::White);
+
+    playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
+                                    TextKeys::buttonPlay, Palette::Grass, 96);
+    shopButton = AddLocalizedButton(area, "Shop", Box({0.0f, 0.0f}, {190, 110}, {300, 160}),
+                                    TextKeys::buttonShop, Palette::Grape, 56);
+    settingsButton = AddLocalizedButton(area, "Settings", Box({1.0f, 1.0f}, {-110, -100}, {160, 160}),
+                                        TextKeys::buttonSettings, Palette::Sky, 30);
+    catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 1.0f}, {0, -740}, {560, 130}),
+                                            TextKeys::buttonChangeCategory, Palette::Coral, 48);
+    catSelectionButtonNoRV =
+        AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 1.0f}, {0, -740}, {560, 130}),
+                           TextKeys::buttonChangeCategory, Palette::Coral, 48);
+
+    Button* props =
+        AddButton(area, "Props", Box({1.0f, 0.0f}, {-190, 110}, {300, 160}), "", Palette::Sun, 40);
+    auto* propsView = props->gameObject()->AddComponent<UIPropsButton>();
+    propsView->button = props;
+    AddLocalizedText(props->transform(), "Title", Box({0.5f, 1.0f}, {0, -30}, {280, 50}), TextKeys::menuProps,
+                     36, Palette::Ink);
+    propsView->count =
+        AddText(props->transform(), "Count", Box({0.5f, 0.5f}, {0, -5}, {280, 50}), "", 40, Palette::Ink);
+    propsView->cost =
+        AddText(props->transform(), "Cost", Box({0.5f, 0.0f}, {0, 30}, {280, 44}), "", 34, Palette::Ink);
+    propsButton = propsView;
+
+    subscriptions.push_back(playButton->onClick.Subscribe([this] { StartGame(); }));
+    subscriptions.push_back(shopButton->onClick.Subscribe([this] { OpenShop(); }));
+    subscriptions.push_back(settingsButton->onClick.Subscribe([this] { OpenSettings(); }));
+    subscriptions.push_back(catSelectionButton->onClick.Subscribe([this] { ChangeCategory(); }));
+    subscriptions.push_back(catSelectionButtonNoRV->onClick.Subscribe([this] { ChangeCategory(); }));
+}
+
+void UIMainMenu::OnSetup() {
+    AppController* app = appController.Get();
+    if (app == nullptr) return;
+    subscriptions.push_back(app->onCohortChanged.Subscribe([this] {
+        if (UIPropsButton* props = propsButton.Get()) props->Refresh();
+    }));
+    if (app->coreGame != nullptr)
+        subscriptions.push_back(app->coreGame->onWarmup.Subscribe([this] { OnWarmup(); }));
+    if (UIPropsButton* props = propsButton.Get()) props->Setup(app);
+}
+
+void UIMainMenu::Show() {
+    UIMenu::Show();
+    AppController* app = appController.Get();
+    if (app == nullptr) return;
+    if (Text* t = bestScore.Get()) t->text = LocalizedFormat(TextKeys::menuBestScore, app->GetBestScore());
+    if (Text* t = level.Get()) t->text = LocalizedFormat(TextKeys::menuLevel, app->GetPlayerLevel() + 1);
+    if (PublisherSdk* sdk = app->publisher) {
+        sdk->ShowConsentBanner();
+        sdk->ShowBanner();
+        if (hasCrossPromo) sdk->ShowCrossPromo();
+    }
+    if (UIPropsButton* props = propsButton.Get()) {
+        const bool on = FeatureOn(app, ABFeatures::PROPS_UNLOCK);
+        props->gameObject()->SetActive(on);
+        if (on) props->Refresh();
+    }
+    const bool change = FeatureOn(app, ABFeatures::CHANGE_CATEGORY);
+    const bool rvAfter = FeatureOn(app, ABFeatures::CHANGE_CATEGORY_RV_AFTER);
+    if (Button* b = catSelectionButton.Get()) b->gameObject()->SetActive(change && !rvAfter);
+    if (Button* b = catSelectionButtonNoRV.Get()) b->gameObject()->SetActive(change && rvAfter);
+}
+
+void UIMainMenu::StartGame() {
+    if (AppController* app = appController.Get()) app->Go();
+}
+
+void UIMainMenu::OpenShop() {
+    AppController* app = appController.Get();
+    if (UIMenuBase* s = shop.Get()) s->Show();
+    Hide();
+    if (hasCrossPromo && app != nullptr && app->publisher != nullptr) app->publisher->HideCrossPromo();
+}
+
+void UIMainMenu::OpenSettings() {
+    AppController* app = appController.Get();
+    if (hasCrossPromo && app != nullptr && app->publisher != nullptr) app->publisher->HideCrossPromo();
+    if (UIMenuBase* s = settings.Get()) s->Show();
+}
+
+void UIMainMenu::ChangeCategory() {
+    AppController* app = appController.Get();
+    if (app == nullptr) return;
+    if (FeatureOn(app, ABFeatures::CHANGE_CATEGORY_RV_AFTER)) {
+        OpenSelection();
+        return;
+    }
+    if (app->publisher == nullptr) return;
+    Ref<UIMainMenu> self = this;
+    app->publisher->ShowRewardedVideo([self](bool watched) {
+        if (UIMainMenu* menu = self.Get(); menu != nullptr && watched) menu->OpenSelection();
+    });
+}
+
+void UIMainMenu::OpenSelection() {
+    if (UIMenuBase* s = catSelection.Get()) s->Show();
+    Hide();
+}
+
+void UIMainMenu::OnWarmup() {
+    if (UIPropsButton* props = propsButton.Get()) props->Refresh();
+    AppController* app = appController.Get();
+    if (app == nullptr || app->coreGame == nullptr) return;
+    StopAllRoutines();
+    shuffling = false;
+    shownCategories.clear();
+    CoreController& core = *app->coreGame;
+    if (!FeatureOn(app, ABFeatures::CHANGE_CATEGORY) || core.CurrentCategoryWasForced ||
+        core.def == nullptr || core.def->categories.empty()) {
+        ShowCategory(core.CurrentCategoryDef);
+        return;
+    }
+    StartRoutine(Shuffle());
+}
+
+Routine UIMainMenu::Shuffle() {
+    shuffling = true;
+    Random fresh = Random::FromClock();
+    AppController* app = appController.Get();
+    const std::vector<CategoryDef>& all = app->coreGame->def->categories;
+    for (int i = 0; static_cast<float>(i) < shuffleCatCount; ++i) {
+        ShowCategory(&all[static_cast<std::size_t>(fresh.Range(0, static_cast<int>(all.size())))]);
+        co_await Wait::Seconds(shuffleCatDt);
+    }
+    if (AppController* a = appController.Get(); a != nullptr && a->coreGame != nullptr)
+        ShowCategory(a->coreGame->CurrentCategoryDef);
+    shuffling = false;
+}
+
+void UIMainMenu::ShowCategory(const CategoryDef* shown) {
+    if (shown == nullptr) return;
+    shownCategories.push_back(shown);
+    if (Text* t = category.Get()) t->text = Localized(shown->displayName);
+    if (Image* img = categoryImg.Get()) {
+        img->sprite = shown->thumbnail;
+        img->SetEnabled(!shown->thumbnail.empty());
+    }
+}
+
+}  // namespace gr
