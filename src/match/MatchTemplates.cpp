@@ -300,7 +300,12 @@ GameObject* BuildFlag(Scene& scene, Transform* parent) {
     auto* burst = AddParticles(cloth, 24, 0.8f, 0.0f, true);
     burst->bursts.push_back({0.0f, 16});
     burst->looping = false;
-    burst->startSpeed = 0.05f;
+    // Confetti thrown from the cloth as the flag is planted (the default shape would throw it a globe
+    // radius away).
+    burst->startSpeed = 0.15f;
+    burst->startSize = 0.012f;
+    burst->shape.shapeType = ParticleSystemShapeType::Sphere;
+    burst->shape.radius = 0.01f;
     flag->particleSystems.emplace_back(burst);
     return marker->gameObject();
 }
