@@ -132,6 +132,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->matchNotices.push_back(controller->onRevive.Subscribe([pause] { pause->StartGame(); }));
     out->matchNotices.push_back(controller->onGameWon.Subscribe([pause] { pause->StopGame(); }));
     out->matchNotices.push_back(controller->onGameOver.Subscribe([pause] { pause->StopGame(); }));
+
+    out->screens = GameScreens::Build(scene, out->app);
     return out;
 }
 

@@ -21,6 +21,7 @@
 #include "match/MatchScene.h"
 #include "platform/engine/Event.h"
 #include "toolkit/audio/AudioSource.h"
+#include "ui/screens/GameScreens.h"
 
 namespace gr {
 
@@ -69,6 +70,8 @@ public:
     AppController* app = nullptr;
     // Told when the application goes to the background; a match in play is the game it pauses.
     PauseController* pause = nullptr;
+    // The screens on their canvas, routed by the match's and the application's events.
+    GameScreens screens;
 
     std::unique_ptr<SavedDataController> saves;
     std::unique_ptr<LocalAnalytics> analytics;
