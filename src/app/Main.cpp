@@ -33,6 +33,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/debug/DebugPassword.h"
 #include "toolkit/util/ApplicationEvents.h"
@@ -78,6 +79,12 @@ void InstallPlatformServices() {
 
 // Broken data or no save folder: the reason on stderr and the status a headless run gives for the same.
 constexpr int kCannotStartExitStatus = 2;
+// The screens lay themselves out for the drawn picture's size (the reference portrait scaled to it).
+void FitCanvases(const FramebufferSize& size) {
+    const glm::vec2 screen(static_cast<float>(size.width), static_cast<float>(size.height));
+    if (Canvas::ScreenSize() != screen) Canvas::SetScreenSize(screen);
+}
+
 int CannotStart(const std::string& reason) {
     Log::Error("Cannot start: {0}", reason);
     return kCannotStartExitStatus;
@@ -216,6 +223,7 @@ struct App {
         platform.PollEvents();
         const FramebufferSize size = platform.GetFramebufferSize();
         finger->SetScreenHeight(static_cast<float>(size.height));
+        FitCanvases(size);
         for (const InputEvent& event : platform.Input())
             if (!Handle(event)) return false;
         const double now = platform.Time();
@@ -337,6 +345,7 @@ int RunWindowAutoplay(const CommandLine& o) {
             if (event.type == InputEventType::KeyUp && event.key == Key::Escape) return false;
         if (platform.ShouldClose()) return false;
         const FramebufferSize size = platform.GetFramebufferSize();
+        FitCanvases(size);
         renderer->Draw(runner->GetScene(), size.width, size.height);
         ++frame;
         if (!o.screenshots.empty() && frame % every == 0 && !writeShot(size.width, size.height)) {
