@@ -88,6 +88,9 @@ struct CoreDef;
     X(settingsVibration, "SETTINGS_VIBRATION", 0)                                                     \
     X(settingsPrivacy, "SETTINGS_PRIVACY", 0)                                                         \
     X(settingsVersion, "SETTINGS_VERSION", 1)                                                         \
+    X(settingsLanguage, "SETTINGS_LANGUAGE", 0)                                                       \
+    X(settingsCredits, "SETTINGS_CREDITS", 0)                                                         \
+    X(creditsText, "CREDITS_TEXT", 0)                                                                 \
     /* The house ad shown for videos. Countdown: {0} whole seconds left. */                           \
     X(adTitle, "AD_TITLE", 0)                                                                         \
     X(adCountdown, "AD_COUNTDOWN", 1)                                                                 \

@@ -1,0 +1,132 @@
+#include "ui/screens/UISettings.h"
+
+#include "core/TextKeys.h"
+#include "meta/app/AppSettings.h"
+#include "platform/engine/GameObject.h"
+#include "platform/publisher/PublisherSdk.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/util/VersionUtils.h"
+#include "ui/framework/UIBuild.h"
+#include "ui/widgets/UIInputBlocker.h"
+
+namespace gr {
+namespace {
+
+// A switch: a wide pressable row with its label and an on/off mark.
+Toggle* AddSwitch(Transform* parent, const std::string& name, float y, std::string_view key) {
+    using namespace uibuild;
+    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, 150}), Palette::Sky);
+    auto* toggle = row->gameObject()->AddComponent<Toggle>();
+    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {250, 0}, {460, 120}), key, 60,
+                     Palette::White, TextAnchor::MiddleLeft);
+    Image* mark = AddImage(row->transform(), "On", Box({1.0f, 0.5f}, {-90, 0}, {120, 120}), Palette::Grass);
+    mark->raycastTarget = false;
+    toggle->graphic = mark;
+    return toggle;
+}
+
+}  // namespace
+
+void UISettings::Build() {
+    using namespace uibuild;
+    AddImage(transform(), "Shade", Full(), Palette::Shade)->gameObject()->AddComponent<UIInputBlocker>();
+    Transform* area = AddSafeArea(transform())->transform();
+    Transform* card =
+        AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1400}), Palette::Grape)->transform();
+    AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -100}, {800, 130}), TextKeys::settingsTitle, 80);
+    soundsToggle = AddSwitch(card, "Sound", -280, TextKeys::settingsSound);
+    vibrationToggle = AddSwitch(card, "Vibration", -460, TextKeys::settingsVibration);
+    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -640}, {420, 150}),
+                                        TextKeys::settingsLanguage, Palette::Sun, 52);
+    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -640}, {300, 150}), "", 60);
+    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -820}, {760, 150}),
+                                       TextKeys::settingsCredits, Palette::Sky, 56);
+    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -1000}, {760, 150}),
+                                    TextKeys::settingsPrivacy, Palette::Sky, 56);
+    version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 60}, {800, 70}), "", 40);
+    closeButton = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 110}, {480, 160}),
+                                     TextKeys::buttonClose, Palette::Coral);
+    GameObject* credits = AddImage(card, "CreditsPanel", Full(), Palette::Ink)->gameObject();
+    AddLocalizedText(credits->transform(), "Text", Box({0.5f, 0.5f}, {0, 100}, {800, 700}),
+                     TextKeys::creditsText, 52);
+    Button* back = AddLocalizedButton(credits->transform(), "Back", Box({0.5f, 0.0f}, {0, 140}, {480, 160}),
+                                      TextKeys::buttonBack, Palette::Coral);
+    credits->SetActive(false);
+    creditsPanel = credits;
+
+    subscriptions.push_back(soundsToggle->onValueChanged.Subscribe([this](bool on) { ToggleAudio(on); }));
+    subscriptions.push_back(
+        vibrationToggle->onValueChanged.Subscribe([this](bool on) { ToggleVibrate(on); }));
+    subscriptions.push_back(gdprButton->onClick.Subscribe([this] { ShowGdpr(); }));
+    subscriptions.push_back(languageButton->onClick.Subscribe([this] { NextLanguage(); }));
+    subscriptions.push_back(creditsButton->onClick.Subscribe([this] { ToggleCredits(); }));
+    subscriptions.push_back(back->onClick.Subscribe([this] { ToggleCredits(); }));
+    subscriptions.push_back(closeButton->onClick.Subscribe([this] { Hide(); }));
+}
+
+AppSettings* UISettings::Settings() const {
+    if (AppSettings* given = settings.Get()) return given;
+    return AppSettings::Instance();
+}
+
+void UISettings::Show() {
+    UIMenu::Show();
+    if (AppSettings* s = Settings()) {
+        if (Toggle* t = vibrationToggle.Get()) t->SetIsOnWithoutNotify(s->VibrationsEnabled());
+        if (Toggle* t = soundsToggle.Get()) t->SetIsOnWithoutNotify(s->AudioEnabled());
+    }
+    if (Text* t = version.Get()) {
+        const std::string name = VersionUtils::GetVersionData().GetVersionLongName();
+        LocalizationManager* l10n = LocalizationManager::Instance();
+        t->text = l10n ? l10n->LocalizeFormat(TextKeys::settingsVersion, name) : name;
+    }
+    if (GameObject* c = creditsPanel.Get()) c->SetActive(false);
+    if (Button* gdpr = gdprButton.Get()) gdpr->gameObject()->SetActive(false);
+    AppController* app = appController.Get();
+    if (app != nullptr && app->publisher != nullptr) {
+        Ref<Button> button = gdprButton.Get();
+        app->publisher->IsConsentApplicable([button](bool applies) {
+            if (Button* b = button.Get()) b->gameObject()->SetActive(applies);
+        });
+    }
+    RefreshLanguage();
+}
+
+void UISettings::ToggleVibrate(bool on) {
+    if (AppSettings* s = Settings()) s->SetVibrationsEnabled(on);
+}
+
+void UISettings::ToggleAudio(bool on) {
+    if (AppSettings* s = Settings()) s->SetAudioEnabled(on);
+}
+
+void UISettings::ShowGdpr() {
+    AppController* app = appController.Get();
+    if (app != nullptr && app->publisher != nullptr) app->publisher->ShowConsentSettings();
+}
+
+void UISettings::NextLanguage() {
+    LocalizationManager* l10n = LocalizationManager::Instance();
+    if (l10n == nullptr) return;
+    const LocalizationManager::DebugRow row = l10n->DrawDebug();
+    if (row.buttons.empty()) return;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < row.buttons.size(); ++i)
+        if (row.buttons[i].current) next = (i + 1) % row.buttons.size();
+    l10n->SetLanguage(row.buttons[next].language);
+    RefreshLanguage();
+}
+
+void UISettings::RefreshLanguage() {
+    Text* label = languageLabel.Get();
+    LocalizationManager* l10n = LocalizationManager::Instance();
+    if (label == nullptr) return;
+    const LocaleDef* locale = l10n ? l10n->CurrentLocale() : nullptr;
+    label->text = locale ? locale->languageCode : "";
+}
+
+void UISettings::ToggleCredits() {
+    if (GameObject* c = creditsPanel.Get()) c->SetActive(!c->activeSelf());
+}
+
+}  // namespace gr

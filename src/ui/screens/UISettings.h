@@ -1,0 +1,47 @@
+#pragma once
+
+// UISettings: the settings popup over the main menu. Sound and vibration switches (the saved settings),
+// the language (each press moves to the next locale), the privacy button (only where the publisher says
+// consent applies), the credits and the version. Back or Close hides it.
+
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "ui/framework/UIMenu.h"
+
+namespace gr {
+
+class AppSettings;
+
+class UISettings : public UIMenu {
+public:
+    Ref<Text> version;
+    Ref<Toggle> vibrationToggle;
+    Ref<Toggle> soundsToggle;
+    Ref<Button> gdprButton;
+    Ref<Button> languageButton;
+    Ref<Text> languageLabel;
+    Ref<Button> creditsButton;
+    Ref<GameObject> creditsPanel;
+    Ref<Button> closeButton;
+    Ref<AppSettings> settings;  // unset: AppSettings::Instance()
+
+    void Build();
+    void Show() override;
+    void ToggleVibrate(bool on);
+    void ToggleAudio(bool on);
+    void ShowGdpr();
+    void NextLanguage();
+    void ToggleCredits();
+
+private:
+    AppSettings* Settings() const;
+    void RefreshLanguage();
+    std::vector<Subscription> subscriptions;
+};
+
+}  // namespace gr
