@@ -31,7 +31,9 @@ import { deflateSync } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 const here = dirname(fileURLToPath(import.meta.url));
-const outPath = join(here, '..', 'data', 'images', 'earth.png');
+// build-data.sh --check points GR_DATA_OUT at a scratch copy of data/ and compares afterwards.
+const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
+const outPath = join(dataRoot, 'images', 'earth.png');
 
 const WIDTH = 2048;
 const HEIGHT = 1024;

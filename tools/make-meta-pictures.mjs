@@ -17,7 +17,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const data = join(here, '..', 'data');
+// build-data.sh --check points GR_DATA_OUT at a scratch copy of data/ and compares afterwards.
+const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
+const data = dataRoot;
 const check = process.argv.includes('--check');
 
 // Sky colours per ambiance: horizon, zenith, ground (RGB 0..255).

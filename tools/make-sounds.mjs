@@ -24,7 +24,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const outDir = join(here, '..', 'data', 'sounds');
+// build-data.sh --check points GR_DATA_OUT at a scratch copy of data/ and compares afterwards.
+const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
+const outDir = join(dataRoot, 'sounds');
 const check = process.argv.includes('--check');
 
 const RATE = 22050;
