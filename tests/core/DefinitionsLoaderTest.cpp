@@ -26,12 +26,16 @@ struct Files {
     static Files Shipped() {
         Files files;
         const DefinitionsEnvironment real = DefinitionsEnvironment::ForDataDir(kDataDir);
-        for (const char* name :
-             {"core.json", "targets/capitals.json", "targets/countries.json", "targets/landmarks.json"}) {
-            files.text[name] = real.readText(name).value();
-        }
-        files.pictures = {"images/categories/capitals.png", "images/categories/countries.png",
-                          "images/categories/landmarks.png"};
+        // core.json and every target file it lists; every picture of data/images.
+        files.text["core.json"] = real.readText("core.json").value();
+        const json core = json::parse(files.text["core.json"]);
+        for (const json& entry : core.at("targetsList"))
+            if (entry.is_string())
+                files.text[entry.get<std::string>()] = real.readText(entry.get<std::string>()).value();
+        for (const auto& e :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(kDataDir) / "images"))
+            if (e.is_regular_file())
+                files.pictures.insert(std::filesystem::relative(e.path(), kDataDir).generic_string());
         return files;
     }
 
@@ -244,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                         doc["categories"].push_back(rivers);
                     });
                 },
-                "data/core.json: /categories/3/id: expected at least one target of category \"rivers\" in "
+                "data/core.json: /categories/8/id: expected at least one target of category \"rivers\" in "
                 "/targetsList"},
         BadCase{
             "PoolWithoutWeight",
@@ -419,10 +423,10 @@ TEST(DefinitionsLoaderGood, ValueFormsAndInlineTargets) {
             json::parse(R"([{"name": "Zoe", "sex": "Female"}, {"name": "Max", "sex": "Male"}])");
         // An inline catalogue entry beside the files, and a forced target of the level's own.
         doc["targetsList"].push_back(json::parse(
-            R"({"name": "capital_lima", "category": "capitals", "difficulty": 2, "coordinates": [-12.05, -77.04],
+            R"({"name": "inline_lima", "category": "capitals", "difficulty": 2, "coordinates": [-12.05, -77.04],
                 "answer": "A_LIMA"})"));
         doc["levels"][0]["forcedTargets"] = json::parse(
-            R"(["capital_lima", {"name": "tutorial_north_pole", "category": "landmarks", "difficulty": 0,
+            R"(["inline_lima", {"name": "tutorial_north_pole", "category": "landmarks", "difficulty": 0,
                                  "coordinates": [90, 0]}])");
     });
     const CoreDefResult result = files.Load();
@@ -437,7 +441,7 @@ TEST(DefinitionsLoaderGood, ValueFormsAndInlineTargets) {
     EXPECT_EQ(def.names.names[1].sex, NameSex::Male);
 
     const GeoTargetDefPtr& lima = def.targetsList.back();
-    EXPECT_EQ(lima->name, "capital_lima");
+    EXPECT_EQ(lima->name, "inline_lima");
     EXPECT_EQ(lima->answer, "A_LIMA");
     ASSERT_EQ(def.levels[0].forcedTargets.size(), 2u);
     EXPECT_EQ(def.levels[0].forcedTargets[0], lima);
