@@ -122,11 +122,20 @@ TEST_F(MainMenuTest, SelectionSlotsRandomButtonAndTheCurrentOne) {
     features.Set(ABFeatures::CHANGE_CATEGORY, true);
     features.Set(ABFeatures::CHANGE_CATEGORY_RV_AFTER, true);  // opens at once, each choice costs a video
     Start();
+    // An odd count of categories: one more when the shipped data has an even count.
+    if (Core().def->categories.size() % 2 == 0) {
+        auto odd = std::make_shared<CoreDef>(*Core().def);
+        odd->categories.push_back(odd->categories.front());
+        odd->categories.back().id = "extra";
+        Core().def = odd;
+        app->Quit();
+        Run(2.0f);
+    }
     menu->Show();
     menu->ChangeCategory();
     ASSERT_TRUE(selection->gameObject()->activeSelf());
     const std::vector<CategoryDef>& categories = Core().def->categories;
-    ASSERT_EQ(categories.size() % 2, 1u);  // the shipped data: an odd count
+    ASSERT_EQ(categories.size() % 2, 1u);
     const std::vector<UICategorySlot>& slots = selection->Slots();
     ASSERT_EQ(slots.size(), categories.size() + 1);
     EXPECT_EQ(slots.back().category, nullptr);  // the random button last
@@ -157,9 +166,12 @@ TEST_F(MainMenuTest, SelectionSlotsRandomButtonAndTheCurrentOne) {
 TEST_F(MainMenuTest, EvenCountHasNoRandomButtonAndCloseKeepsTheCategory) {
     features.Set(ABFeatures::CHANGE_CATEGORY, true);
     Start();
+    // An even count of categories: one more when the shipped data has an odd count.
     auto even = std::make_shared<CoreDef>(*Core().def);
-    even->categories.push_back(even->categories.front());
-    even->categories.back().id = "extra";
+    if (even->categories.size() % 2 == 1) {
+        even->categories.push_back(even->categories.front());
+        even->categories.back().id = "extra";
+    }
     Core().def = even;
     app->Quit();
     Run(2.0f);
