@@ -20,8 +20,8 @@ if ! command -v sox >/dev/null 2>&1; then
   echo "build-data: SoX is missing (tools/install-deps.sh --tools installs it)" >&2
   exit 1
 fi
-# A check (ctest runs it beside other tests reading node_modules) installs only into an empty folder.
-if [ ! -d "$tools/node_modules" ] || { [ $check -eq 0 ] && [ "$tools/package-lock.json" -nt "$tools/node_modules/.package-lock.json" ]; }; then
+# Also before a check: a folder installed from an older lock may lack a package the tools now need.
+if [ ! -d "$tools/node_modules" ] || [ "$tools/package-lock.json" -nt "$tools/node_modules/.package-lock.json" ]; then
   (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
