@@ -28,6 +28,7 @@
 #include "platform/os/OpenALAudioOutput.h"
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
+#include "platform/os/SyncedDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
 #include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Bitmap.h"
@@ -52,18 +53,21 @@ namespace gr {
 namespace {
 
 // The system services this build offers the game: how files are kept (natively by a writer thread, so that
-// no frame waits for the disk; the web build has no threads and writes at once), how links leave it, the
-// device's language, what kind of device it is and, natively, a vibrator that only records what it is
-// asked (a desktop has none). The sound device is the window's and the page's (App); the web vibrator and
-// an auto-rotate switch do not exist yet.
+// no frame waits for the disk; the web build has no threads, writes at once and has the page copy the
+// folder to IndexedDB after each file), how links leave it, the device's language, what kind of device it
+// is and, natively, a vibrator that only records what it is asked (a desktop has none). The sound device is
+// the window's and the page's (App); the web vibrator and an auto-rotate switch do not exist yet.
 void InstallPlatformServices() {
     static PosixDurableFiles files;
-    DurableFiles::Install(&files);
 #ifdef __EMSCRIPTEN__
+    // Each file written is copied out to IndexedDB after it, one copy at a time.
+    static SyncedDurableFiles synced(files, SyncedDurableFiles::IndexedDbSync());
+    DurableFiles::Install(&synced);
     static BrowserExternalLinks links(BrowserExternalLinks::WindowOpen());
     static BrowserSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::Web);
 #else
+    DurableFiles::Install(&files);
     // Destroyed before `files`, writing what is still queued.
     static WriterThreadFiles writer(files);
     DeferredFiles::Install(&writer);

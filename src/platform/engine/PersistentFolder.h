@@ -1,8 +1,8 @@
 #pragma once
 
 // The folder where the player's save and preferences live: $XDG_DATA_HOME/globerush, by default
-// ~/.local/share/globerush. On the web it is /persistent/globerush in Emscripten's in-memory file system, so
-// it lasts as long as the page. Tests and the headless runner point it at a temporary folder with SetPath so
+// ~/.local/share/globerush. On the web it is /persistent/globerush, an IndexedDB-backed folder that the page
+// loads before main() and copies out after each write (platform/os/WebPersistentFolder.js). Tests and the headless runner point it at a temporary folder with SetPath so
 // they never touch a real save.
 //
 // WriteText goes through the installed durable writer (DurableFiles.h): a crash or a power cut mid-write

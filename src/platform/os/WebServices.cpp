@@ -1,10 +1,12 @@
-// The page's side of the web build's services: opening a link in a new tab and the browser's language.
+// The page's side of the web build's services: opening a link in a new tab, the browser's language, and
+// asking the page to copy the persistent folder out to IndexedDB.
 
 #include <emscripten/emscripten.h>
 
 #include <string>
 
 #include "platform/os/BrowserExternalLinks.h"
+#include "platform/os/SyncedDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
 
 // JavaScript inside EM_JS: clang-format would break its operators apart.
@@ -14,12 +16,19 @@ EM_JS(void, GrNavigatorLanguage, (char* buffer, int size), {
     const language = (typeof navigator !== "undefined" && navigator.language) ? navigator.language : "";
     stringToUTF8(language, buffer, size);
 });
+EM_JS(void, GrRequestPersistentSync, (), {
+    if (Module["persistentFolder"]) Module["persistentFolder"].requestSync();
+});
 // clang-format on
 
 namespace gr {
 
 BrowserExternalLinks::OpenInBrowserHook BrowserExternalLinks::WindowOpen() {
     return [](const std::string& url) { GrWindowOpen(url.c_str()); };
+}
+
+SyncedDurableFiles::SyncHook SyncedDurableFiles::IndexedDbSync() {
+    return [] { GrRequestPersistentSync(); };
 }
 
 SystemLanguage BrowserSystemLanguage::Language() const {
