@@ -30,6 +30,8 @@ namespace {
 
 constexpr float kPictureSize = 150.0f;
 constexpr float kPictureGap = 20.0f;
+constexpr float kQuestionHeight = 420.0f;
+constexpr float kQuestionHeightNoPictures = 230.0f;
 
 std::string Localize(std::string_view key) {
     const LocalizationManager* l10n = LocalizationManager::Instance();
@@ -99,7 +101,7 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     hud->level->strFormat = "Lv {0}";
 
     // The question: the category's question, the place's name, its pictures.
-    Image* question = AddImage(a, "Question", Band(1.0f, -130, 420, 30), {1, 1, 1, 0.94f});
+    Image* question = AddImage(a, "Question", Band(1.0f, -130, kQuestionHeight, 30), {1, 1, 1, 0.94f});
     RectTransform::Of(question->gameObject())->SetPivot({0.5f, 1});
     question->raycastTarget = false;
     hud->targetCont = question->gameObject();
@@ -108,7 +110,7 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     RectTransform::Of(hud->targetQuestion->gameObject())->SetPivot({0.5f, 1});
     hud->targetName = AddText(q, "Name", Band(1.0f, -94, 110, 24), "", 80, Palette::Sky);
     RectTransform::Of(hud->targetName->gameObject())->SetPivot({0.5f, 1});
-    hud->targetName->bestFit = true;
+    hud->targetName->wrap = false;
     RectTransform* pictures = AddRect(q, "Pictures", Band(0.0f, 20, kPictureSize, 24));
     pictures->SetPivot({0.5f, 0});
     hud->targetImagesCont = pictures->transform();
@@ -148,7 +150,10 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     }
 
     // The verdict on the player's guess, and the elimination news, in the middle of the screen.
-    RectTransform* distance = AddRect(a, "DistanceMessage", Band(0.5f, 140, 150, 40));
+    // On a dark band: the verdict's colour must read over sea and land alike.
+    Image* distanceBack = AddImage(a, "DistanceMessage", Band(0.5f, 140, 150, 160), Palette::Shade);
+    distanceBack->raycastTarget = false;
+    RectTransform* distance = RectTransform::Of(distanceBack->gameObject());
     hud->distanceMessageCont = distance->gameObject();
     hud->distanceMessage = AddText(distance->transform(), "Text", Full(), "", 96, Palette::White);
     Text* scoreText = AddText(distance->transform(), "Score", Band(0.0f, -80, 100), "", 64, Palette::Sun);
@@ -311,6 +316,13 @@ void UICoreGame::SetupTarget() {
         } else {
             targetImagesCont->gameObject()->SetActive(false);
         }
+        // Without pictures the block keeps to the question and the name, and hides less of the globe.
+        if (targetCont) {
+            RectTransform* block = RectTransform::Of(targetCont.Get());
+            const float height =
+                targetImagesCont->gameObject()->activeSelf() ? kQuestionHeight : kQuestionHeightNoPictures;
+            if (block->sizeDelta().y != height) block->SetSizeDelta({block->sizeDelta().x, height});
+        }
     }
     waitingForNewTarget = false;
 }
@@ -403,6 +415,8 @@ void UICoreGame::Update() {
         if (validateButton) validateButton->gameObject()->SetActive(false);
         SetActive(waitingForOthersCont, false);
     }
+    // The gauge is the round's: not over the final battle's meters.
+    if (timeGauge) timeGauge->gameObject()->SetActive(!finalBattle || !finalBattle->activeSelf());
     if (tuto && tuto->activeSelf() && player && player->MovedSinceLastValidation) tuto->SetActive(false);
     if (core->powerUpController)
         for (const Ref<UIPowerUp>& icon : powersUpIcons)
