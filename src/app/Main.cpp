@@ -35,11 +35,15 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerInput.h"
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/debug/DebugPassword.h"
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
+#include "ui/framework/UIBuild.h"
+#include "ui/screens/UIFakeVideoPanel.h"
+#include "ui/widgets/UIUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +108,27 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 // joystick, Enter or Space presses the button the screen on show would offer, Esc is the back key. Losing
 // the focus and going to the background (minimised, a hidden page) are the application's notices: the
 // finger is let go, the game pauses and the save is flushed. Closing flushes the save too.
+// A typed character for the UI's text fields.
+std::string Utf8Of(std::uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
 struct App {
     CommandLine options;
     Platform platform;
@@ -137,7 +162,44 @@ struct App {
         application = AppScene::Build(*scene, appOptions, &error);
         if (!application) return CannotStart(error);
         exited = application->app->onGameExited.Subscribe([this] { leavingEndScreen = false; });
+        // A touch that begins over a button or a blocker is the UI's, never the globe's.
+        UIUtils::BlockGlobeInput(*application->match.input);
+        // The publisher's videos on screen, over everything; with the panel a video waits for its button.
+        Canvas* adCanvas = uibuild::CreateCanvas(*scene, "Ads", 100);
+        UIFakeVideoPanel::Create(adCanvas->transform(), application->publisher);
         return 0;
+    }
+
+    // The window's pointer to the UI's dispatch (buttons, the password field), beside the joystick's finger.
+    void FeedUi(const InputEvent& event) {
+        PointerInput* ui = PointerInput::Current();
+        if (ui == nullptr) return;
+        const glm::vec2 at = ScreenPointFromTopLeft({event.x, event.y}, finger->ScreenHeight());
+        switch (event.type) {
+            case InputEventType::MouseDown:
+                if (event.button == 0) ui->PointerDown(kMousePointerId, at);
+                break;
+            case InputEventType::MouseUp:
+                if (event.button == 0) ui->PointerUp(kMousePointerId, at);
+                break;
+            case InputEventType::MouseMove:
+                ui->PointerMove(kMousePointerId, at);
+                break;
+            case InputEventType::TouchBegin:
+                ui->PointerDown(event.pointerId, at);
+                break;
+            case InputEventType::TouchMove:
+                ui->PointerMove(event.pointerId, at);
+                break;
+            case InputEventType::TouchEnd:
+                ui->PointerUp(event.pointerId, at);
+                break;
+            case InputEventType::TouchCancel:
+                ui->PointerCancel(event.pointerId);
+                break;
+            default:
+                break;
+        }
     }
 
     bool Start() {
@@ -182,6 +244,8 @@ struct App {
     bool Handle(const InputEvent& event) {
         switch (event.type) {
             case InputEventType::KeyDown:
+                if (PointerInput* ui = PointerInput::Current(); ui != nullptr && event.key == Key::Backspace)
+                    ui->BackspacePressed();
                 if (!event.repeat && (event.key == Key::Enter || event.key == Key::Space)) PressForward();
                 return true;
             case InputEventType::KeyUp:
@@ -202,7 +266,11 @@ struct App {
                 finger->Cancel();
                 ApplicationEvents::onApplicationPause.Invoke(event.background);
                 return true;
+            case InputEventType::Text:
+                if (PointerInput* ui = PointerInput::Current()) ui->TextEntered(Utf8Of(event.codepoint));
+                return true;
             default:
+                FeedUi(event);
                 finger->Feed(event);
                 return true;
         }

@@ -17,11 +17,15 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/GameScreens.h"
+#include "ui/screens/UICategorySelection.h"
 #include "ui/screens/UICoins.h"
 #include "ui/screens/UICoreGame.h"
 #include "ui/screens/UIGameOver.h"
 #include "ui/screens/UILevelRewardsPopup.h"
+#include "ui/screens/UIMainMenu.h"
 #include "ui/screens/UIRanking.h"
+#include "ui/screens/UISettings.h"
+#include "ui/screens/UIShop.h"
 #include "ui/screens/UITapGame.h"
 #include "ui/screens/UIVictory.h"
 
@@ -293,7 +297,9 @@ TEST_F(MatchScreensTest, VersusShareOfTheArmies) {
 // inside the screen, below the notch band, and every button big enough for a thumb.
 TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
     const glm::vec2 shapes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}, {720, 1280}};
-    std::vector<UIMenu*> menus = {screens.coreGame, screens.victory, screens.gameOver, screens.levelRewards};
+    std::vector<UIMenu*> menus = {screens.coreGame,     screens.victory,  screens.gameOver,
+                                  screens.levelRewards, screens.mainMenu, screens.shop,
+                                  screens.catSelection, screens.settings};
     for (glm::vec2 shape : shapes) {
         Canvas::SetScreenSize(shape);
         for (UIMenu* menu : menus) {
@@ -302,7 +308,12 @@ TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
                 t->gameObject()->SetActive(true);
         }
         screens.ranking->transform()->parent()->gameObject()->SetActive(true);
-        Tick(2);
+        // The menu screens at rest after their show tween (a hidden pose is slid or scaled away).
+        for (UIMenu* menu :
+             {static_cast<UIMenu*>(screens.mainMenu), static_cast<UIMenu*>(screens.shop),
+              static_cast<UIMenu*>(screens.catSelection), static_cast<UIMenu*>(screens.settings)})
+            menu->Show();
+        Tick(60);
         const float scale = screens.canvas->scaleFactor();
         const float notch = uibuild::kNotchBand * scale;
         for (UISafeArea* area : screens.canvas->GetComponentsInChildren<UISafeArea>(true)) {

@@ -18,6 +18,13 @@ class UIMenusController;
 class UIRanking;
 class UIRootController;
 class UIVictory;
+class UIMainMenu;
+class UIShop;
+class UISettings;
+class UICategorySelection;
+class UIDebug;
+class UIDebugToggle;
+class PointerInput;
 
 struct GameScreens {
     Canvas* canvas = nullptr;
@@ -29,6 +36,13 @@ struct GameScreens {
     UICoins* coins = nullptr;
     UIMenusController* menus = nullptr;
     UIRootController* routing = nullptr;
+    UIMainMenu* mainMenu = nullptr;
+    UIShop* shop = nullptr;
+    UISettings* settings = nullptr;
+    UICategorySelection* catSelection = nullptr;
+    UIDebug* debug = nullptr;  // behind the debug toggle, on its own canvas over the rest
+    UIDebugToggle* debugToggle = nullptr;
+    PointerInput* pointer = nullptr;  // the UI's pointer dispatch (the window feeds it)
 
     static GameScreens Build(Scene& scene, AppController* app);
 };

@@ -28,11 +28,11 @@ void UICategorySelection::Build() {
     using namespace uibuild;
     AddImage(transform(), "Backdrop", Full(), glm::vec4(0.12f, 0.42f, 0.70f, 0.95f));
     Transform* area = AddSafeArea(transform())->transform();
-    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -110}, {900, 140}),
+    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -110}, {900, 190}),
                      TextKeys::categorySelectionTitle, 76);
     catCont = AddRect(area, "Slots",
                       {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -240.0f}, {-80.0f, -500.0f}});
-    Button* close = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 150}, {520, 170}),
+    Button* close = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 150}, {520, 190}),
                                        TextKeys::buttonClose, Palette::Coral);
     closeButton = close;
     clicks.push_back(close->onClick.Subscribe([this] { Close(); }));
@@ -82,7 +82,7 @@ void UICategorySelection::CreateSlots() {
             slot.button->interactable = !slot.current;
             if (slot.category != nullptr && !slot.category->thumbnail.empty()) {
                 slot.thumb = uibuild::AddImage(slot.button->transform(), "Thumb",
-                                               uibuild::Box({0.5f, 1.0f}, {0, -80}, {200, 120}),
+                                               uibuild::Box({0.5f, 1.0f}, {0, -80}, {200, 190}),
                                                uibuild::Palette::White);
                 slot.thumb->sprite = slot.category->thumbnail;
                 slot.thumb->preserveAspect = true;

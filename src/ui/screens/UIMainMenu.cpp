@@ -8,6 +8,7 @@
 #include "meta/props/UnlockablePropsController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
@@ -70,7 +71,7 @@ void UIPropsButton::OnClick() {
 void UIMainMenu::Build() {
     using namespace uibuild;
     Transform* area = AddSafeArea(transform())->transform();
-    level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -100}, {800, 130}), "", 84, Palette::White);
+    level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -100}, {800, 190}), "", 84, Palette::White);
     bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -210}, {800, 90}), "", 56, Palette::Sun);
 
     // The next level's category: a card under the scores.
@@ -79,7 +80,7 @@ void UIMainMenu::Build() {
     AddLocalizedText(card->transform(), "UpNext", Box({0.5f, 1.0f}, {0, -50}, {680, 80}),
                      TextKeys::menuNextCategory, 48);
     categoryImg =
-        AddImage(card->transform(), "CategoryImg", Box({0.5f, 0.5f}, {0, 0}, {300, 180}), Palette::White);
+        AddImage(card->transform(), "CategoryImg", Box({0.5f, 0.5f}, {0, 0}, {300, 190}), Palette::White);
     categoryImg->preserveAspect = true;
     categoryImg->raycastTarget = false;
     category =
@@ -87,18 +88,17 @@ void UIMainMenu::Build() {
 
     playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
                                     TextKeys::buttonPlay, Palette::Grass, 96);
-    shopButton = AddLocalizedButton(area, "Shop", Box({0.0f, 0.0f}, {190, 110}, {300, 160}),
+    shopButton = AddLocalizedButton(area, "Shop", Box({0.0f, 0.0f}, {40, 60}, {300, 190}),
                                     TextKeys::buttonShop, Palette::Grape, 56);
-    settingsButton = AddLocalizedButton(area, "Settings", Box({1.0f, 1.0f}, {-110, -100}, {160, 160}),
+    settingsButton = AddLocalizedButton(area, "Settings", Box({1.0f, 1.0f}, {-30, -30}, {190, 190}),
                                         TextKeys::buttonSettings, Palette::Sky, 30);
-    catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 1.0f}, {0, -740}, {560, 130}),
+    catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 1.0f}, {0, -740}, {560, 190}),
                                             TextKeys::buttonChangeCategory, Palette::Coral, 48);
     catSelectionButtonNoRV =
-        AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 1.0f}, {0, -740}, {560, 130}),
+        AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 1.0f}, {0, -740}, {560, 190}),
                            TextKeys::buttonChangeCategory, Palette::Coral, 48);
 
-    Button* props =
-        AddButton(area, "Props", Box({1.0f, 0.0f}, {-190, 110}, {300, 160}), "", Palette::Sun, 40);
+    Button* props = AddButton(area, "Props", Box({1.0f, 0.0f}, {-40, 60}, {300, 190}), "", Palette::Sun, 40);
     auto* propsView = props->gameObject()->AddComponent<UIPropsButton>();
     propsView->button = props;
     AddLocalizedText(props->transform(), "Title", Box({0.5f, 1.0f}, {0, -30}, {280, 50}), TextKeys::menuProps,
@@ -203,7 +203,9 @@ void UIMainMenu::OnWarmup() {
 
 Routine UIMainMenu::Shuffle() {
     shuffling = true;
-    Random fresh = Random::FromClock();
+    // Seeded from the frame, not from the clock seeds: the pictures are for show and must not shift the
+    // seeds the rest of the game draws (headless runs replay those).
+    Random fresh(static_cast<std::uint32_t>(Time::frameCount()) * 2654435761u + 12345u);
     AppController* app = appController.Get();
     const std::vector<CategoryDef>& all = app->coreGame->def->categories;
     for (int i = 0; static_cast<float>(i) < shuffleCatCount; ++i) {

@@ -15,11 +15,11 @@ namespace {
 // A switch: a wide pressable row with its label and an on/off mark.
 Toggle* AddSwitch(Transform* parent, const std::string& name, float y, std::string_view key) {
     using namespace uibuild;
-    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, 150}), Palette::Sky);
+    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, 190}), Palette::Sky);
     auto* toggle = row->gameObject()->AddComponent<Toggle>();
-    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {250, 0}, {460, 120}), key, 60,
+    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {250, 0}, {460, 190}), key, 60,
                      Palette::White, TextAnchor::MiddleLeft);
-    Image* mark = AddImage(row->transform(), "On", Box({1.0f, 0.5f}, {-90, 0}, {120, 120}), Palette::Grass);
+    Image* mark = AddImage(row->transform(), "On", Box({1.0f, 0.5f}, {-90, 0}, {120, 190}), Palette::Grass);
     mark->raycastTarget = false;
     toggle->graphic = mark;
     return toggle;
@@ -33,23 +33,23 @@ void UISettings::Build() {
     Transform* area = AddSafeArea(transform())->transform();
     Transform* card =
         AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1400}), Palette::Grape)->transform();
-    AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -100}, {800, 130}), TextKeys::settingsTitle, 80);
+    AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -100}, {800, 190}), TextKeys::settingsTitle, 80);
     soundsToggle = AddSwitch(card, "Sound", -280, TextKeys::settingsSound);
     vibrationToggle = AddSwitch(card, "Vibration", -460, TextKeys::settingsVibration);
-    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -640}, {420, 150}),
+    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -640}, {420, 190}),
                                         TextKeys::settingsLanguage, Palette::Sun, 52);
-    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -640}, {300, 150}), "", 60);
-    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -820}, {760, 150}),
+    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -640}, {300, 190}), "", 60);
+    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -820}, {760, 190}),
                                        TextKeys::settingsCredits, Palette::Sky, 56);
-    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -1000}, {760, 150}),
+    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -1000}, {760, 190}),
                                     TextKeys::settingsPrivacy, Palette::Sky, 56);
     version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 60}, {800, 70}), "", 40);
-    closeButton = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 110}, {480, 160}),
+    closeButton = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 110}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
     GameObject* credits = AddImage(card, "CreditsPanel", Full(), Palette::Ink)->gameObject();
     AddLocalizedText(credits->transform(), "Text", Box({0.5f, 0.5f}, {0, 100}, {800, 700}),
                      TextKeys::creditsText, 52);
-    Button* back = AddLocalizedButton(credits->transform(), "Back", Box({0.5f, 0.0f}, {0, 140}, {480, 160}),
+    Button* back = AddLocalizedButton(credits->transform(), "Back", Box({0.5f, 0.0f}, {0, 140}, {480, 190}),
                                       TextKeys::buttonBack, Palette::Coral);
     credits->SetActive(false);
     creditsPanel = credits;

@@ -15,8 +15,8 @@ namespace gr {
 namespace {
 
 constexpr int kColumns = 3;
-constexpr float kCellSize = 280.0f;
-constexpr float kCellGap = 30.0f;
+constexpr float kCellSize = 250.0f;
+constexpr float kCellGap = 20.0f;
 
 glm::vec4 SlotColour(const UICharacSlot& slot, bool owned, bool current) {
     using uibuild::Palette;
@@ -48,20 +48,30 @@ std::string_view TabKey(PlayerSkinRarity rarity) {
 void UICharacPanel::Setup(AppController* controller) {
     app = controller;
     subscriptions.clear();
+    freeCoins.reset();
+    bound = false;
     if (controller == nullptr) return;
-    PlayerSkinController& skins = controller->PlayerSkinController();
-    subscriptions.push_back(skins.onPurchased.Subscribe([this](const PlayerSkinDef&) { Refresh(false); }));
-    subscriptions.push_back(skins.onChanged.Subscribe([this] { Refresh(false); }));
     if (Button* b = purchaseButton.Get())
         subscriptions.push_back(b->onClick.Subscribe([this] { OnPurchaseSkin(); }));
     if (Button* b = applyButton.Get())
         subscriptions.push_back(b->onClick.Subscribe([this] { OnApplySkin(); }));
     if (Button* b = gachaButton.Get()) subscriptions.push_back(b->onClick.Subscribe([this] { DrawGacha(); }));
-    freeCoins = FreeCoinsButton(*controller);
     if (Button* b = freeCoinsButton.Get())
         subscriptions.push_back(b->onClick.Subscribe([this] {
             if (freeCoins) freeCoins->OnClick();
         }));
+}
+
+// The skins' controller and the free-coins offer are reached the first time the panel is shown: the
+// application creates its meta controllers on first use, and merely building the shop must not.
+void UICharacPanel::BindController() {
+    AppController* controller = app.Get();
+    if (bound || controller == nullptr) return;
+    bound = true;
+    PlayerSkinController& skins = controller->PlayerSkinController();
+    subscriptions.push_back(skins.onPurchased.Subscribe([this](const PlayerSkinDef&) { Refresh(false); }));
+    subscriptions.push_back(skins.onChanged.Subscribe([this] { Refresh(false); }));
+    freeCoins = FreeCoinsButton(*controller);
 }
 
 void UICharacPanel::OnDestroy() {
@@ -121,6 +131,7 @@ void UICharacPanel::RefreshSlot(UICharacSlot& slot) {
 
 void UICharacPanel::Refresh(bool full) {
     if (!gameObject()->activeInHierarchy() || app.Get() == nullptr) return;
+    BindController();
     if (full) InitSlots();
     for (UICharacSlot& slot : slots) {
         RefreshSlot(slot);
@@ -268,8 +279,8 @@ void UIShop::Build() {
     AddImage(transform(), "Backdrop", Full(), glm::vec4(0.10f, 0.30f, 0.62f, 0.92f))
         ->transform()
         ->SetSiblingIndex(0);
-    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -90}, {700, 140}), TextKeys::shopTitle, 88);
-    Button* close = AddLocalizedButton(area, "Close", Box({0.0f, 1.0f}, {150, -90}, {240, 140}),
+    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -90}, {700, 190}), TextKeys::shopTitle, 88);
+    Button* close = AddLocalizedButton(area, "Close", Box({0.0f, 1.0f}, {150, -90}, {240, 190}),
                                        TextKeys::buttonClose, Palette::Coral, 52);
     closeButton = close;
     clicks.push_back(close->onClick.Subscribe([this] { Close(); }));
@@ -277,29 +288,30 @@ void UIShop::Build() {
     const PlayerSkinRarity rarities[] = {PlayerSkinRarity::COMMON, PlayerSkinRarity::RARE,
                                          PlayerSkinRarity::LEGENDARY};
     for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 340.0f;
+        const float x = (i - 1) * 285.0f;
         Button* tab = AddLocalizedButton(area, std::string("Tab_") + std::to_string(i),
-                                         Box({0.5f, 1.0f}, {x, -260}, {320, 130}), TabKey(rarities[i]),
+                                         Box({0.5f, 1.0f}, {x, -220}, {270, 190}), TabKey(rarities[i]),
                                          Palette::Sky, 48);
         GameObject* panelObject =
             AddRect(area, std::string("Panel_") + std::to_string(i), Full())->gameObject();
         auto* panel = panelObject->AddComponent<UICharacPanel>();
         panel->rarity = rarities[i];
         panel->tabButton = tab;
-        panel->cont = AddRect(panelObject->transform(), "Cells",
-                              {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -380.0f}, {-80.0f, -900.0f}});
+        panel->cont =
+            AddRect(panelObject->transform(), "Cells",
+                    {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -420.0f}, {-80.0f, -1060.0f}});
         Transform* p = panelObject->transform();
-        panel->gachaButton = AddLocalizedButton(p, "Gacha", Box({0.5f, 0.0f}, {-230, 420}, {420, 180}),
+        panel->gachaButton = AddLocalizedButton(p, "Gacha", Box({0.5f, 0.0f}, {-230, 400}, {420, 190}),
                                                 TextKeys::shopRandomSkin, Palette::Grape, 52);
         panel->gachaCost = AddText(panel->gachaButton->transform(), "Cost",
                                    Box({0.5f, 0.0f}, {0, 20}, {400, 60}), "", 44, Palette::Sun);
-        panel->purchaseButton = AddLocalizedButton(p, "Purchase", Box({0.5f, 0.0f}, {230, 420}, {420, 180}),
+        panel->purchaseButton = AddLocalizedButton(p, "Purchase", Box({0.5f, 0.0f}, {230, 400}, {420, 190}),
                                                    TextKeys::buttonBuy, Palette::Grass, 52);
         panel->purchaseCost = AddText(panel->purchaseButton->transform(), "Cost",
                                       Box({0.5f, 0.0f}, {0, 20}, {400, 60}), "", 44, Palette::Sun);
-        panel->applyButton = AddLocalizedButton(p, "Apply", Box({0.5f, 0.0f}, {230, 420}, {420, 180}),
+        panel->applyButton = AddLocalizedButton(p, "Apply", Box({0.5f, 0.0f}, {230, 400}, {420, 190}),
                                                 TextKeys::buttonEquip, Palette::Grass, 56);
-        panel->freeCoinsButton = AddLocalizedButton(p, "FreeCoins", Box({0.5f, 0.0f}, {0, 180}, {560, 160}),
+        panel->freeCoinsButton = AddLocalizedButton(p, "FreeCoins", Box({0.5f, 0.0f}, {0, 200}, {560, 190}),
                                                     TextKeys::buttonFreeCoins, Palette::Sun, 52);
         characPanels.push_back(panel);
         clicks.push_back(tab->onClick.Subscribe([this, panel] { OpenPanel(panel); }));

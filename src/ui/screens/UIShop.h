@@ -83,6 +83,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void BindController();
     void InitSlots();
     void RefreshSlot(UICharacSlot& slot);
     void RefreshSelection();
@@ -95,6 +96,7 @@ private:
     std::vector<Subscription> subscriptions;
     std::vector<Subscription> slotClicks;
     bool gachaRunning = false;
+    bool bound = false;
 };
 
 class UIShop : public UIMenu {
