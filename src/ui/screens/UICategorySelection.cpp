@@ -1,5 +1,6 @@
 #include "ui/screens/UICategorySelection.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/ABFeatures.h"
@@ -14,8 +15,10 @@ namespace gr {
 namespace {
 
 constexpr float kSlotWidth = 440.0f;
-constexpr float kSlotHeight = 300.0f;
-constexpr float kSlotGap = 40.0f;
+constexpr float kSlotMaxHeight = 300.0f;
+constexpr float kSlotGap = 20.0f;
+// The grid's height on the shortest safe area (a landscape window): the slots share it.
+constexpr float kGridHeight = 860.0f;
 
 std::string Localized(std::string_view key) {
     if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
@@ -61,6 +64,9 @@ void UICategorySelection::CreateSlots() {
     const bool video = VideoPerChoice();
     const std::vector<CategoryDef>& categories = core.def->categories;
     const std::size_t count = categories.size() + (categories.size() % 2 == 1 ? 1 : 0);
+    const int rows = static_cast<int>((count + 1) / 2);
+    const float slotHeight = std::clamp((kGridHeight - (rows - 1) * kSlotGap) / std::max(rows, 1),
+                                        uibuild::kMinTouchTarget * 1.6f, kSlotMaxHeight);
     for (std::size_t i = 0; i < count; ++i) {
         UICategorySlot slot;
         slot.category = i < categories.size() ? &categories[i] : nullptr;
@@ -69,7 +75,7 @@ void UICategorySelection::CreateSlots() {
         if (RectTransform* cont = catCont.Get()) {
             const int column = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
             const float x = (column == 0 ? -1.0f : 1.0f) * (kSlotWidth + kSlotGap) / 2.0f;
-            const float y = -row * (kSlotHeight + kSlotGap) - kSlotHeight / 2.0f;
+            const float y = -row * (slotHeight + kSlotGap) - slotHeight / 2.0f;
             const std::string label =
                 slot.category ? Localized(slot.category->displayName) : Localized(TextKeys::buttonRandom);
             const glm::vec4 colour = slot.current    ? uibuild::Palette::Sun
@@ -77,7 +83,7 @@ void UICategorySelection::CreateSlots() {
                                                      : uibuild::Palette::Grape;
             slot.button =
                 uibuild::AddButton(cont->transform(), slot.category ? "Slot_" + slot.category->id : "Random",
-                                   uibuild::Box({0.5f, 1.0f}, {x, y}, {kSlotWidth, kSlotHeight}),
+                                   uibuild::Box({0.5f, 1.0f}, {x, y}, {kSlotWidth, slotHeight}),
                                    (video ? "\xE2\x96\xB6 " : "") + label, colour, 52);
             slot.button->interactable = !slot.current;
             if (slot.category != nullptr && !slot.category->thumbnail.empty()) {

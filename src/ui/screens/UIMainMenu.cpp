@@ -75,7 +75,7 @@ void UIMainMenu::Build() {
     bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -210}, {800, 90}), "", 56, Palette::Sun);
 
     // The next level's category: a card under the scores.
-    Image* card = AddImage(area, "CategoryCard", Box({0.5f, 1.0f}, {0, -480}, {720, 380}), Palette::Shade);
+    Image* card = AddImage(area, "CategoryCard", Box({0.5f, 1.0f}, {0, -310}, {720, 300}), Palette::Shade);
     card->raycastTarget = false;
     AddLocalizedText(card->transform(), "UpNext", Box({0.5f, 1.0f}, {0, -50}, {680, 80}),
                      TextKeys::menuNextCategory, 48);
@@ -84,7 +84,7 @@ void UIMainMenu::Build() {
     categoryImg->preserveAspect = true;
     categoryImg->raycastTarget = false;
     category =
-        AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 55}, {680, 90}), "", 60, Palette::White);
+        AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 15}, {680, 80}), "", 60, Palette::White);
 
     playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
                                     TextKeys::buttonPlay, Palette::Grass, 96);
@@ -92,10 +92,10 @@ void UIMainMenu::Build() {
                                     TextKeys::buttonShop, Palette::Grape, 56);
     settingsButton = AddLocalizedButton(area, "Settings", Box({1.0f, 1.0f}, {-30, -30}, {190, 190}),
                                         TextKeys::buttonSettings, Palette::Sky, 30);
-    catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 1.0f}, {0, -740}, {560, 190}),
+    catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 0.0f}, {0, 570}, {560, 190}),
                                             TextKeys::buttonChangeCategory, Palette::Coral, 48);
     catSelectionButtonNoRV =
-        AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 1.0f}, {0, -740}, {560, 190}),
+        AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 0.0f}, {0, 570}, {560, 190}),
                            TextKeys::buttonChangeCategory, Palette::Coral, 48);
 
     Button* props = AddButton(area, "Props", Box({1.0f, 0.0f}, {-40, 60}, {300, 190}), "", Palette::Sun, 40);
