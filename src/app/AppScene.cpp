@@ -21,6 +21,7 @@
 #include "meta/services/MatchAds.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RenderSettings.h"
 #include "platform/engine/Scene.h"
 #include "platform/globe/CitiesProvider.h"
 #include "platform/publisher/HousePublisher.h"
@@ -93,6 +94,13 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     controller->hooks.setAmbianceLevel = [ambianceController](int level, bool onFire, bool forceReload) {
         ambianceController->SetLevelIdx(level, onFire, forceReload);
     };
+    // The sky box is the ambiance's working material: it is recoloured in place, but pointing at it again on
+    // every change keeps the sky right should the controller ever hand out a new one.
+    out->renderSettings = scene.CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+    RenderSettings* renderSettings = out->renderSettings;
+    renderSettings->skybox = ambianceController->SkyMat();
+    out->matchNotices.push_back(ambianceController->OnAmbianceChange.Subscribe(
+        [renderSettings, ambianceController] { renderSettings->skybox = ambianceController->SkyMat(); }));
 
     out->analytics = std::make_unique<LocalAnalytics>();
     out->analyticsController = services->AddComponent<AnalyticsController>();

@@ -37,6 +37,7 @@ class ITouchInput;
 class LocalAnalytics;
 class LocalizationManager;
 class PauseController;
+class RenderSettings;
 class SavedDataController;
 class Scene;
 struct CoreDef;
@@ -62,6 +63,7 @@ public:
     HousePublisher* publisher = nullptr;
     ABFeaturesController* abFeatures = nullptr;
     AmbianceController* ambiances = nullptr;
+    RenderSettings* renderSettings = nullptr;     // the sky box (the current ambiance's) and the light
     LocalizationManager* localization = nullptr;  // the texts, in the device's language from creation
     AnalyticsController* analyticsController = nullptr;
     AudioManager* audio = nullptr;
