@@ -20,7 +20,9 @@ bool Inside(const RgbaView& image, int x, int y) {
 
 GamePixel ClassifyGamePixel(const std::uint8_t* rgb, const std::uint8_t (&sky)[3]) {
     const int r = rgb[0], g = rgb[1], b = rgb[2];
-    if (std::abs(r - sky[0]) + std::abs(g - sky[1]) + std::abs(b - sky[2]) <= 12) return GamePixel::Sky;
+    // The sky box's faces are flat, so the sky is the corner's colour to a rounding step; the daylight sky
+    // is close to the lit sea, whose shades come within 4 steps of it.
+    if (std::abs(r - sky[0]) + std::abs(g - sky[1]) + std::abs(b - sky[2]) <= 3) return GamePixel::Sky;
     if (r > 200 && g > 200 && b > 200) return GamePixel::Ice;
     if (b > r + 60 && b > g + 40) return GamePixel::Sea;
     if (g > r + 40 && g > b + 40) return GamePixel::Land;

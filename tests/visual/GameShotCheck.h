@@ -16,7 +16,7 @@ namespace gr {
 
 enum class GamePixel { Sky, Sea, Land, Ice, Other };
 
-// Sky: within a few steps of `sky`; sea blue, field green and ice white as the game's globe paints them.
+// Sky: `sky` to a rounding step; sea blue, field green and ice white as the game's globe paints them.
 GamePixel ClassifyGamePixel(const std::uint8_t* rgb, const std::uint8_t (&sky)[3]);
 
 struct GameShotExpectation {

@@ -69,7 +69,8 @@ TEST(GameShotCheck, ClassifiesTheGamesColours) {
         GamePixel kind;
     };
     const Case cases[] = {
-        {{107, 168, 235}, GamePixel::Sky},  {{110, 170, 238}, GamePixel::Sky},
+        {{107, 168, 235}, GamePixel::Sky},  {{108, 169, 236}, GamePixel::Sky},
+        {{104, 166, 229}, GamePixel::Sea},  // lit sea a few steps off the sky
         {{40, 114, 214}, GamePixel::Sea},   {{109, 201, 86}, GamePixel::Land},
         {{240, 245, 250}, GamePixel::Ice},  {{251, 217, 143}, GamePixel::Other},  // a figure's skin
         {{136, 120, 85}, GamePixel::Other},                                       // its hair
