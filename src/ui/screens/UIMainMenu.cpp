@@ -74,23 +74,24 @@ void UIMainMenu::Build() {
     level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -100}, {800, 190}), "", 84, Palette::White);
     bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -210}, {800, 90}), "", 56, Palette::Sun);
 
-    // The next level's category: a card under the scores.
-    Image* card = AddImage(area, "CategoryCard", Box({0.5f, 1.0f}, {0, -310}, {720, 300}), Palette::Shade);
+    // The next level's category: a card under the scores, its title, picture and name one under the other.
+    // Settings sit top left, clear of the coin counter in the top right.
+    Image* card = AddImage(area, "CategoryCard", Box({0.5f, 1.0f}, {0, -310}, {720, 420}), Palette::Shade);
     card->raycastTarget = false;
-    AddLocalizedText(card->transform(), "UpNext", Box({0.5f, 1.0f}, {0, -50}, {680, 80}),
+    AddLocalizedText(card->transform(), "UpNext", Box({0.5f, 1.0f}, {0, -20}, {680, 70}),
                      TextKeys::menuNextCategory, 48);
     categoryImg =
-        AddImage(card->transform(), "CategoryImg", Box({0.5f, 0.5f}, {0, 0}, {300, 190}), Palette::White);
+        AddImage(card->transform(), "CategoryImg", Box({0.5f, 1.0f}, {0, -100}, {300, 190}), Palette::White);
     categoryImg->preserveAspect = true;
     categoryImg->raycastTarget = false;
     category =
-        AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 15}, {680, 80}), "", 60, Palette::White);
+        AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 20}, {680, 80}), "", 60, Palette::White);
 
     playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
                                     TextKeys::buttonPlay, Palette::Grass, 96);
     shopButton = AddLocalizedButton(area, "Shop", Box({0.0f, 0.0f}, {40, 60}, {300, 190}),
                                     TextKeys::buttonShop, Palette::Grape, 56);
-    settingsButton = AddLocalizedButton(area, "Settings", Box({1.0f, 1.0f}, {-30, -30}, {190, 190}),
+    settingsButton = AddLocalizedButton(area, "Settings", Box({0.0f, 1.0f}, {30, -16}, {190, 190}),
                                         TextKeys::buttonSettings, Palette::Sky, 30);
     catSelectionButton = AddLocalizedButton(area, "ChangeCategory", Box({0.5f, 0.0f}, {0, 570}, {560, 190}),
                                             TextKeys::buttonChangeCategory, Palette::Coral, 48);
