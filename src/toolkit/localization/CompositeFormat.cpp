@@ -110,19 +110,19 @@ std::optional<std::string> FormatComposite(std::string_view format, const std::v
             if (!ReadNumber(format, at, kMaxWidth, width)) return std::nullopt;
             SkipSpaces(format, at);
         }
-        std::string_view spec;
+        std::string_view numberFormat;
         if (at < format.size() && format[at] == ':') {
             const size_t start = ++at;
             while (at < format.size() && format[at] != '}') {
                 if (format[at] == '{') return std::nullopt;
                 ++at;
             }
-            spec = format.substr(start, at - start);
+            numberFormat = format.substr(start, at - start);
         }
         if (at >= format.size() || format[at] != '}') return std::nullopt;
         ++at;
         if (static_cast<size_t>(index) >= args.size()) return std::nullopt;
-        std::string value = args[static_cast<size_t>(index)].Write(spec);
+        std::string value = args[static_cast<size_t>(index)].Write(numberFormat);
         const size_t length = CharacterCount(value);
         if (length < static_cast<size_t>(width)) {
             const std::string pad(static_cast<size_t>(width) - length, ' ');
