@@ -336,6 +336,21 @@ struct App {
     }
 };
 
+// The application played by the bot, as the command line asks for it (in the window or headless).
+HeadlessOptions ApplicationRun(const CommandLine& o) {
+    HeadlessOptions run;
+    run.matches = o.matches;
+    run.seed = o.seed;
+    run.skill = o.skill;
+    run.dataDir = o.dataDir;
+    run.maxSeconds = o.maxSeconds;
+    run.application = true;
+    run.saveDir = o.saveDir;
+    run.language = o.language;
+    if (o.cohortGiven) run.cohort = o.cohort;
+    return run;
+}
+
 #ifndef __EMSCRIPTEN__  // a page has no command line
 const char* StateName(const CoreController& core) {
     if (core.IsState(core.GS_WARMUP)) return "GS_WARMUP";
@@ -346,16 +361,6 @@ const char* StateName(const CoreController& core) {
     if (core.IsState(core.GS_WON)) return "GS_WON";
     if (core.IsState(core.GS_GAME_OVER)) return "GS_GAME_OVER";
     return "-";
-}
-
-// Where the camera of the frame just drawn puts a world point, in pixels from the top-left; false behind it.
-bool ProjectToPixels(const SceneRenderer& renderer, glm::vec3 point, int width, int height, glm::vec2& out) {
-    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(point, 1.0f);
-    if (clip.w <= 0.0f) return false;
-    const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
-    out = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
-           (0.5f - ndc.y * 0.5f) * static_cast<float>(height)};
-    return true;
 }
 
 // --autoplay in the window: the headless runner's bot plays the application, every frame a fixed 1/60 s
@@ -389,27 +394,18 @@ int RunWindowAutoplay(const CommandLine& o) {
              << StateName(core);
         glm::vec2 at;
         if (const Earth* earth = core.CurrentEarth.Get();
-            earth && ProjectToPixels(*renderer, earth->transform()->position(), width, height, at))
+            earth && renderer->ProjectToPixels(earth->transform()->position(), width, height, at))
             list << " globe " << at.x << " " << at.y;
         const Opponent* player = core.PlayerOpponent.Get();
         if (player && player->marker && player->marker->visual &&
-            ProjectToPixels(*renderer, player->marker->visual->transform()->position(), width, height, at))
+            renderer->ProjectToPixels(player->marker->visual->transform()->position(), width, height, at))
             list << " marker " << at.x << " " << at.y;
         list << "\n";
         list.flush();
         return true;
     };
 
-    HeadlessOptions run;
-    run.matches = o.matches;
-    run.seed = o.seed;
-    run.skill = o.skill;
-    run.dataDir = o.dataDir;
-    run.maxSeconds = o.maxSeconds;
-    run.application = true;
-    run.saveDir = o.saveDir;
-    run.language = o.language;
-    if (o.cohortGiven) run.cohort = o.cohort;
+    HeadlessOptions run = ApplicationRun(o);
     run.afterFrame = [&] {
         if (!renderer) return true;  // the first frame runs while the runner is set up, before the window
         platform.PollEvents();
@@ -517,17 +513,8 @@ int main(int argc, char** argv) {
     if (parsed.options.setDebugPassword) return gr::SetDebugPassword(parsed.options.saveDir);
     if (parsed.options.headless && parsed.options.autoplay) {
         const gr::CommandLine& o = parsed.options;
-        gr::HeadlessOptions run;
-        run.matches = o.matches;
-        run.seed = o.seed;
-        run.skill = o.skill;
+        gr::HeadlessOptions run = gr::ApplicationRun(o);
         run.eventsFile = o.events;
-        run.dataDir = o.dataDir;
-        run.maxSeconds = o.maxSeconds;
-        run.application = true;
-        run.saveDir = o.saveDir;
-        run.language = o.language;
-        if (o.cohortGiven) run.cohort = o.cohort;
         return gr::RunHeadlessMatches(run, std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);

@@ -6,6 +6,7 @@
 //                                  figure drawn in its colour where the camera shows it, and the play
 //                                  framing looking at it from below; exit 0 when all of it is
 
+#include "HiddenGlWindow.h"
 #include "actors/contestants/Character.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Canvas.h"
 
 #define GLFW_INCLUDE_ES3
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,30 +32,6 @@ namespace {
 
 using namespace gr;
 
-struct GlWindow {
-    GLFWwindow* window = nullptr;
-    bool Open(int width, int height) {
-        if (!glfwInit()) return false;
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        glfwWindowHint(GLFW_DEPTH_BITS, 24);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window = glfwCreateWindow(width, height, "look", nullptr, nullptr);
-        if (!window) {
-            std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
-            return false;
-        }
-        glfwMakeContextCurrent(window);
-        return true;
-    }
-    ~GlWindow() {
-        if (window) glfwDestroyWindow(window);
-        glfwTerminate();
-    }
-};
-
 int failures = 0;
 void Expect(bool ok, const std::string& what) {
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
@@ -64,18 +40,20 @@ void Expect(bool ok, const std::string& what) {
 
 // Top-left pixel coordinates of a world point in the last frame drawn.
 glm::ivec2 Project(const SceneRenderer& renderer, glm::vec3 world, int width, int height) {
-    const glm::vec4 clip = renderer.Projection() * renderer.View() * glm::vec4(world, 1.0f);
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(width)),
-            static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(height))};
+    glm::vec2 at(-1.0f);
+    renderer.ProjectToPixels(world, width, height, at);
+    return {static_cast<int>(at.x), static_cast<int>(at.y)};
 }
 
 // Plays the first match's opening with the bot and looks at the player's figure once the camera has
 // settled on its play framing.
 int Check(const std::string& outDir) {
     constexpr int kWidth = 540, kHeight = 960;
-    GlWindow window;
-    if (!window.Open(kWidth, kHeight)) return 2;
+    visual::HiddenGlWindow window;
+    if (!window.Open(kWidth, kHeight, "look")) {
+        std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+        return 2;
+    }
     Canvas::SetScreenSize({kWidth, kHeight});
     RenderDevice device(GraphicsBackend::OpenGLES3);
     SceneRenderer renderer(device);
@@ -166,8 +144,11 @@ int Check(const std::string& outDir) {
 
 int Shots(const std::string& outDir, std::uint32_t seed, double every, double maxSeconds) {
     constexpr int kWidth = 540, kHeight = 960;
-    GlWindow window;
-    if (!window.Open(kWidth, kHeight)) return 2;
+    visual::HiddenGlWindow window;
+    if (!window.Open(kWidth, kHeight, "look")) {
+        std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
+        return 2;
+    }
     Canvas::SetScreenSize({kWidth, kHeight});
     RenderDevice device(GraphicsBackend::OpenGLES3);
     SceneRenderer renderer(device);

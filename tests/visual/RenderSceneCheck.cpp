@@ -6,6 +6,7 @@
 //   calls on
 //                                                the battle scene (SOLDIERS -1: the small test scene)
 
+#include "HiddenGlWindow.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Resources.h"
@@ -19,7 +20,6 @@
 #include "render/RenderTestScene.h"
 
 #define GLFW_INCLUDE_ES3
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,28 +39,6 @@ glm::vec3 Outward(float lat, float lon) {
     return {std::cos(lat * kDeg) * std::sin(lon * kDeg), std::sin(lat * kDeg),
             -std::cos(lat * kDeg) * std::cos(lon * kDeg)};
 }
-
-struct Window {
-    GLFWwindow* window = nullptr;
-    bool Open(int width, int height) {
-        if (!glfwInit()) return false;
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        glfwWindowHint(GLFW_DEPTH_BITS, 24);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window = glfwCreateWindow(width, height, "render check", nullptr, nullptr);
-        if (!window) return false;
-        glfwMakeContextCurrent(window);
-        glfwSwapInterval(0);
-        return true;
-    }
-    ~Window() {
-        if (window) glfwDestroyWindow(window);
-        glfwTerminate();
-    }
-};
 
 int failures = 0;
 void Expect(bool ok, const std::string& what) {
@@ -114,8 +92,8 @@ bool IsLand(const std::uint8_t* p) {
 
 int Check(const std::string& outDir) {
     constexpr int kWidth = 540, kHeight = 960;
-    Window window;
-    if (!window.Open(kWidth, kHeight)) {
+    visual::HiddenGlWindow window;
+    if (!window.Open(kWidth, kHeight, "render check")) {
         std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
         return 2;
     }
@@ -216,8 +194,8 @@ double Median(std::vector<double> v) {
 }
 
 int Bench(int width, int height, int frames, int soldiers, const std::string& shot) {
-    Window window;
-    if (!window.Open(width, height)) {
+    visual::HiddenGlWindow window;
+    if (!window.Open(width, height, "render check")) {
         std::fprintf(stderr, "no GLES 3 window (run under xvfb-run)\n");
         return 2;
     }

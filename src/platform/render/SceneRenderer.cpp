@@ -559,4 +559,13 @@ SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
     return stats;
 }
 
+bool SceneRenderer::ProjectToPixels(glm::vec3 point, int width, int height, glm::vec2& out) const {
+    const glm::vec4 clip = projection * view * glm::vec4(point, 1.0f);
+    if (clip.w <= 0.0f) return false;
+    const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    out = {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
+           (0.5f - ndc.y * 0.5f) * static_cast<float>(height)};
+    return true;
+}
+
 }  // namespace gr

@@ -98,6 +98,9 @@ public:
     // The view and projection of the last frame (tests project points with them).
     const glm::mat4& View() const { return view; }
     const glm::mat4& Projection() const { return projection; }
+    // Where the last frame's camera puts a world point on a width x height picture, in pixels from the
+    // top-left; false for a point behind the camera.
+    bool ProjectToPixels(glm::vec3 point, int width, int height, glm::vec2& out) const;
 
 private:
     struct MeshEntry {
