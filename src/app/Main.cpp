@@ -10,7 +10,6 @@
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/OutputFile.h"
-#include "match/AutoValidation.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
 #include "meta/screens/EndScreens.h"
@@ -309,8 +308,6 @@ struct App {
         if (deltaTime > kMaxFrameSeconds) deltaTime = kMaxFrameSeconds;
         lastTime = now;
         scene->Tick(deltaTime);
-        // The HUD looks at the auto-validation gauge once a frame.
-        AutoValidate(*application->match.controller);
         finger->EndFrame();
         TracePlayer();
 
