@@ -67,7 +67,10 @@ TEST_F(MatchController, RivalsAreAsManyAsRoundsUpToTheCap) {
         int rounds;
         size_t ais;
     };
-    for (const Case& k : {Case{3, 5, 3}, Case{3, 2, 2}, Case{5, 1, 1}, Case{9, 7, 5}}) {
+    // The last case asks for more rivals than there are opponent slots: the slots cap them.
+    const int slots = static_cast<int>(def->opponents.size());
+    for (const Case& k : {Case{3, 5, 3}, Case{3, 2, 2}, Case{5, 1, 1},
+                          Case{slots + 4, slots + 2, static_cast<size_t>(slots)}}) {
         def->maxOpponents = k.maxOpponents;
         PlayTargets(*def, EquatorTargets(k.rounds));
         Build();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -289,7 +290,8 @@ TEST_F(AppControllerTest, PropsArePlacedOnEveryGlobeBoughtAndShown) {
 }
 
 // Categories unlocked by level enter the match's list at once (the fix); with the feature off the match
-// gets the whole catalogue.
+// gets the whole catalogue. Run on the shipped catalogue: its free categories, then the first two that a
+// level gates, whatever their ids.
 TEST_F(AppControllerTest, UnlockedCategoriesReachTheMatch) {
     features.Set(ABFeatures::UNLOCK_CATEGORIES, true);
     StartApp();
@@ -298,22 +300,42 @@ TEST_F(AppControllerTest, UnlockedCategoriesReachTheMatch) {
         for (const CategoryDef* c : Core().unlockedCategories) out.push_back(c->id);
         return out;
     };
-    EXPECT_EQ(ids(), std::vector<std::string>{"capitals"});
+    std::vector<std::string> free;
+    std::vector<const CategoryDef*> gated;
+    for (const CategoryDef& c : coreDef->categories) {
+        if (c.purchaseCost == 0)
+            free.push_back(c.id);
+        else
+            gated.push_back(&c);
+    }
+    std::stable_sort(gated.begin(), gated.end(), [](const CategoryDef* a, const CategoryDef* b) {
+        return a->unlockAfterLevel < b->unlockAfterLevel;
+    });
+    ASSERT_GE(gated.size(), 2u);
+    const CategoryDef& first = *gated[0];
+    const CategoryDef& second = *gated[1];
+    ASSERT_LT(first.unlockAfterLevel, second.unlockAfterLevel);
+    EXPECT_EQ(ids(), free);
     std::vector<std::string> unlocked;
     auto sub = app->onCategoryUnlocked.Subscribe([&](const CategoryDef& c) { unlocked.push_back(c.id); });
 
-    saves->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, 2);
-    const CategoryDef* countries = coreDef->GetCategory("countries");
-    ASSERT_NE(countries, nullptr);
-    EXPECT_TRUE(app->LevelRewardsController().TryUnlockCategory(*countries));
-    EXPECT_EQ(ids(), (std::vector<std::string>{"capitals", "countries"}));
+    saves->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, first.unlockAfterLevel);
+    EXPECT_TRUE(app->LevelRewardsController().TryUnlockCategory(first));
+    std::vector<std::string> expected = free;
+    expected.push_back(first.id);
+    EXPECT_EQ(ids(), expected);
 
     // Passed silently (a lost match at its level): unlocked at the next return to the menu.
-    saves->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, 6);
+    saves->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, second.unlockAfterLevel + 1);
     app->Quit();
-    EXPECT_EQ(ids(), (std::vector<std::string>{"capitals", "countries", "landmarks"}));
-    // The free category's entry gets its unlocked flag too (its level was passed).
-    EXPECT_EQ(unlocked, (std::vector<std::string>{"countries", "capitals", "landmarks"}));
+    expected.push_back(second.id);
+    EXPECT_EQ(ids(), expected);
+    // The free categories' entries get their unlocked flag too (their level was passed), in catalogue order
+    // with the second gated one, after the one unlocked by hand.
+    std::vector<std::string> events{first.id};
+    for (const CategoryDef& c : coreDef->categories)
+        if (c.purchaseCost == 0 || &c == &second) events.push_back(c.id);
+    EXPECT_EQ(unlocked, events);
     EXPECT_TRUE(purchases.empty());  // unlocked by level, not bought
 
     features.Set(ABFeatures::UNLOCK_CATEGORIES, false);

@@ -542,8 +542,8 @@ TEST_F(AppHeadlessTest, TheBotPressesTheEndScreensButtonsThroughTheScreensOwnFun
         HeadlessOptions options;
         options.application = true;
         options.saveDir = dir.string();
-        // A seed whose five matches with the shipped targets hold a win, a loss and a revive.
-        options.seed = 2;
+        // A seed whose five matches with the shipped levels hold a win, a loss and a revive.
+        options.seed = 20;
         options.skill = 3.0f;
         options.maxSeconds = 600.0f;
         options.eventsStream = &log;

@@ -94,23 +94,27 @@ TEST_F(ScreenRulesTest, VictoryContinueCreditsTheScoreThenTheRewardPopupOrTheWay
 TEST_F(ScreenRulesTest, TheLevelRewardPopupUnlocksThenQuitsAndEquipMakesTheCategoryCurrent) {
     features.Set(ABFeatures::UNLOCK_CATEGORIES, true);
     StartApp();
-    const CategoryDef* countries = coreDef->GetCategory("countries");
-    ASSERT_NE(countries, nullptr);
+    // The shipped catalogue's first category that a level gates, reached at its level.
+    const CategoryDef* first = nullptr;
+    for (const CategoryDef& c : coreDef->categories)
+        if (c.purchaseCost > 0 && (first == nullptr || c.unlockAfterLevel < first->unlockAfterLevel))
+            first = &c;
+    ASSERT_NE(first, nullptr);
     CategoryUnlockController& categories = app->CategoryUnlockController();
     for (const bool equip : {false, true}) {
         SCOPED_TRACE(equip ? "EquipAndContinue" : "Continue");
         app->ResetData();
-        SetLevel(2);
+        SetLevel(first->unlockAfterLevel);
         exits = 0;
         const LevelRewardData data = app->LevelRewardsController().GetNextUnlock();
-        ASSERT_EQ(data.levelLockedElem, countries);
-        ASSERT_FALSE(categories.IsUnlocked(*countries));
+        ASSERT_EQ(data.levelLockedElem, first);
+        ASSERT_FALSE(categories.IsUnlocked(*first));
         if (equip)
             LevelRewardsPopup::EquipAndContinue(*app, data);
         else
             LevelRewardsPopup::Continue(*app, data);
-        EXPECT_TRUE(categories.IsUnlocked(*countries));
-        EXPECT_EQ(categories.GetCurrent() == countries, equip);
+        EXPECT_TRUE(categories.IsUnlocked(*first));
+        EXPECT_EQ(categories.GetCurrent() == first, equip);
         EXPECT_EQ(exits, 1);
     }
 }
