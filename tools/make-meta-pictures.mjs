@@ -11,10 +11,11 @@
 //
 // Usage: node tools/make-meta-pictures.mjs            writes the files
 //        node tools/make-meta-pictures.mjs --check    fails if a committed file differs
-import { deflateSync } from 'node:zlib';
 import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { png } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 // build-data.sh --check points GR_DATA_OUT at a scratch copy of data/ and compares afterwards.
@@ -33,46 +34,6 @@ const skies = {
 const faces = ['front', 'back', 'left', 'right', 'up', 'down'];
 const rarityColors = { COMMON: [120, 190, 90], RARE: [70, 140, 235], LEGENDARY: [245, 180, 40], CHEST_ROOM: [200, 80, 220] };
 
-const crcTable = new Uint32Array(256).map((_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(buf) {
-  let c = 0xffffffff;
-  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-function chunk(type, body) {
-  const len = Buffer.alloc(4);
-  len.writeUInt32BE(body.length);
-  const tb = Buffer.concat([Buffer.from(type, 'ascii'), body]);
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(crc32(tb));
-  return Buffer.concat([len, tb, crc]);
-}
-// RGBA 8-bit PNG from pixel(x, y) -> [r, g, b, a].
-function png(w, h, pixel) {
-  const raw = Buffer.alloc((w * 4 + 1) * h);
-  for (let y = 0; y < h; y++) {
-    raw[y * (w * 4 + 1)] = 0;
-    for (let x = 0; x < w; x++) {
-      const p = pixel(x, y);
-      for (let i = 0; i < 4; i++) raw[y * (w * 4 + 1) + 1 + x * 4 + i] = Math.max(0, Math.min(255, Math.round(p[i])));
-    }
-  }
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(w, 0);
-  ihdr.writeUInt32BE(h, 4);
-  ihdr[8] = 8;
-  ihdr[9] = 6;
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', ihdr),
-    chunk('IDAT', deflateSync(raw, { level: 9 })),
-    chunk('IEND', Buffer.alloc(0)),
-  ]);
-}
 const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
 const gradient = (horizon, zenith, size) => png(size, size, (x, y) => [...mix(zenith, horizon, y / (size - 1)), 255]);
 const solid = (c, size) => png(size, size, () => [...c, 255]);
