@@ -23,12 +23,14 @@
 #include "platform/engine/SystemLanguage.h"
 #include "platform/engine/Time.h"
 #include "platform/os/BrowserExternalLinks.h"
+#include "platform/os/BrowserVibrator.h"
 #include "platform/os/DesktopExternalLinks.h"
 #include "platform/os/OpenALAudioOutput.h"
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
 #include "platform/os/SyncedDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
+#include "platform/os/WebPage.h"
 #include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
@@ -50,6 +52,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace gr {
@@ -58,8 +61,9 @@ namespace {
 // The system services this build offers the game: how files are kept (natively by a writer thread, so that
 // no frame waits for the disk; the web build has no threads, writes at once and has the page copy the
 // folder to IndexedDB after each file), how links leave it, the device's language, what kind of device it
-// is and, natively, a vibrator that only records what it is asked (a desktop has none). The sound device is
-// the window's and the page's (App); the web vibrator and an auto-rotate switch do not exist yet.
+// is, and the vibrator: the browser's navigator.vibrate, natively one that only records what it is asked (a
+// desktop has none). The sound device is the window's and the page's (App); an auto-rotate switch does not
+// exist yet.
 void InstallPlatformServices() {
     static PosixDurableFiles files;
 #ifdef __EMSCRIPTEN__
@@ -69,6 +73,8 @@ void InstallPlatformServices() {
     static BrowserExternalLinks links(BrowserExternalLinks::WindowOpen());
     static BrowserSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::Web);
+    static BrowserVibrator vibrator;
+    VibrationManager::SetOutput(&vibrator);
 #else
     DurableFiles::Install(&files);
     // Destroyed before `files`, writing what is still queued.
@@ -103,10 +109,10 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 // The window or the page: the application scene runs in it, with the definitions and the player's save
 // (the persistent folder) loaded before the window opens, and drawn by the scene renderer each frame; the
-// left mouse button or a finger drives the
-// joystick, Enter or Space presses the button the screen on show would offer, Esc is the back key. Losing
-// the focus and going to the background (minimised, a hidden page) are the application's notices: the
-// finger is let go, the game pauses and the save is flushed. Closing flushes the save too.
+// left mouse button or a finger drives the joystick, Enter or Space presses the button the screen on show
+// would offer, Esc and the browser's back action are the back key. Losing the focus and going to the
+// background (minimised, a hidden page) are the application's notices: the finger is let go, the game
+// pauses and the save is flushed. Closing flushes the save too.
 // A typed character for the UI's text fields.
 std::string Utf8Of(std::uint32_t cp) {
     std::string out;
@@ -218,6 +224,9 @@ struct App {
         Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
                   SystemLanguageName(SystemLanguages::Current()));
         lastTime = platform.Time();
+        // A hidden page draws no more frames: its pause (the finger let go, the save flushed) happens in
+        // the browser's notice, not in a frame that may never come.
+        platform.SetNoticeHandler([this](const InputEvent& event) { Handle(event); });
         return true;
     }
 
@@ -254,6 +263,9 @@ struct App {
                     return false;
 #endif
                 }
+                return true;
+            case InputEventType::Back:
+                platform.AnswerBack(ApplicationEvents::BackKeyReleased());
                 return true;
             case InputEventType::Focus:
                 finger->Cancel();
@@ -347,6 +359,24 @@ HeadlessOptions ApplicationRun(const CommandLine& o) {
     if (o.cohortGiven) run.cohort = o.cohort;
     return run;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page with ?autoplay=1 (the page turns its query into a command line): the headless runner's bot plays
+// the application at fixed 1/60 s frames, exactly as --headless --autoplay does, in one go before anything
+// is drawn (a match takes well under a second). The save is a temporary folder, never the player's. The
+// report goes to the console and, with the event log, to the page (Module.autoplay), where the browser
+// tests read it.
+int RunPageAutoplay(const CommandLine& o) {
+    std::ostringstream events;
+    std::ostringstream report;
+    HeadlessOptions run = ApplicationRun(o);
+    run.eventsStream = &events;
+    const int status = RunHeadlessMatches(run, report);
+    std::cout << report.str() << std::flush;
+    webpage::PublishAutoplay(status, report.str(), events.str());
+    return status;
+}
+#endif
 
 #ifndef __EMSCRIPTEN__  // a page has no command line
 const char* StateName(const CoreController& core) {
@@ -503,6 +533,10 @@ int SetDebugPassword(const std::string& saveDir) {
 int main(int argc, char** argv) {
     const gr::CommandLineResult parsed = gr::ParseCommandLine(argc, argv);
     if (parsed.exit) {
+#ifdef __EMSCRIPTEN__
+        // The page's query was wrong: shown on the page, as the game's errors are.
+        if (parsed.exitCode != 0) gr::Log::Error("{0}", parsed.output);
+#endif
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.output.c_str());
         return parsed.exitCode;
     }
@@ -515,7 +549,9 @@ int main(int argc, char** argv) {
         return gr::RunHeadlessMatches(run, std::cout);
     }
     if (parsed.options.headless) return gr::RunHeadless(parsed.options);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    if (parsed.options.autoplay) return gr::RunPageAutoplay(parsed.options);
+#else
     if (parsed.options.autoplay) return gr::RunWindowAutoplay(parsed.options);
 #endif
 

@@ -22,7 +22,8 @@ function loadPage({ mountThrows = false } = {}) {
     dependencies: new Set(),
     mounted: [],
     syncs: [],        // every FS.syncfs call: { populate, callback, done }
-    timers: [],       // { fn, ms }
+    timers: [],       // { fn, ms, id }
+    timerIds: 0,
     inFlight: 0,
     mostInFlight: 0,
   };
@@ -45,8 +46,12 @@ function loadPage({ mountThrows = false } = {}) {
     addRunDependency: (id) => page.dependencies.add(id),
     removeRunDependency: (id) => page.dependencies.delete(id),
     setTimeout: (fn, ms) => {
-      page.timers.push({ fn, ms });
-      return page.timers.length;
+      const timer = { fn, ms, id: ++page.timerIds };
+      page.timers.push(timer);
+      return timer.id;
+    },
+    clearTimeout: (id) => {
+      page.timers = page.timers.filter((t) => t.id !== id);
     },
     console,
   };
@@ -150,6 +155,27 @@ test('a failed sync is logged and tried again until it goes through', () => {
   assert.equal(page.folder.syncsFailed, 2);
   assert.equal(page.folder.syncsDone, 2);
   assert.equal(page.mostInFlight, 1);
+});
+
+test('leaving the page starts the due sync at once, never beside a running one', () => {
+  const page = loaded();
+  page.folder.requestSync();  // a save just before the tab closes: its sync waits for the next tick
+  page.folder.syncNow();      // pagehide
+  assert.equal(page.outbound(), 1, 'started inside the notice');
+  assert.deepEqual(page.tick(), [], 'the sync that was due is not run a second time');
+  page.folder.requestSync();  // one more save while it runs
+  page.folder.syncNow();
+  assert.equal(page.outbound(), 1, 'never two at once');
+  page.finish();
+  assert.deepEqual(page.tick(), [0], 'the change made meanwhile still goes out');
+  page.finish();
+  assert.equal(page.mostInFlight, 1);
+  assert.equal(page.folder.syncsDone, 2);
+
+  const loading = loadPage();
+  loading.start();
+  loading.folder.syncNow();
+  assert.equal(loading.outbound(), 0, 'nothing written out before the load');
 });
 
 test('a failed load or mount keeps IndexedDB as it was: this visit plays from memory', () => {

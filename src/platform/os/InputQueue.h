@@ -34,6 +34,7 @@ enum class InputEventType : std::uint8_t {
     TouchCancel,  // pointerId, x, y
     Focus,        // focused: the window or page gained (true) or lost (false) the player's attention
     Background,   // background: the window was minimised or the page hidden (true), or is back (false)
+    Back,         // the system's back action (the browser's back button or gesture); Esc stays a key
 };
 
 struct InputEvent {

@@ -72,6 +72,14 @@ public:
 
     void RunLoop(std::function<bool()> frame);
 
+    // Focus and background notices, delivered at once as they happen instead of queued for the next frame
+    // (nullptr: queued like the rest). A hidden page draws no more frames and a closed tab none at all, so
+    // the web build must pause and save inside the browser's own notice. Natively they stay queued.
+    void SetNoticeHandler(std::function<void(const InputEvent&)> handler);
+    // The game's answer to a Back event: whether it used it. Unused, the web page goes back in the browser's
+    // history, as a phone leaves the app; used, the page keeps its place for the next back action.
+    void AnswerBack(bool used);
+
     struct State;
 
 private:

@@ -207,6 +207,10 @@ double Platform::Time() const {
     return state->window ? glfwGetTime() - state->openTime : 0.0;
 }
 
+// The window's notices are never urgent: a minimised window still runs its loop. It has no back action.
+void Platform::SetNoticeHandler(std::function<void(const InputEvent&)>) {}
+void Platform::AnswerBack(bool) {}
+
 void Platform::SetFrameRateLimit(int framesPerSecond) {
     state->pacer.SetRate(framesPerSecond);
 }

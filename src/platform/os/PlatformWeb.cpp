@@ -2,8 +2,9 @@
 //
 // Supports: a canvas (id "canvas") that fills the page, sized to its CSS size times the device pixel ratio
 // and kept so on every page resize; touch from html5.h (every finger, in canvas pixels); keys, typed text
-// and the mouse from GLFW; page visibility as focus and background changes; the browser's animation frame
-// as the loop.
+// and the mouse from GLFW; page visibility as focus and background changes, handed over inside the
+// browser's notice when a notice handler is set; the browser's back action (a history entry of the page's
+// own, web/index.html) as Back events; the browser's animation frame as the loop.
 // Lacks: closing (a page is left, not quit: ShouldClose only follows RequestClose), audio (its own back end),
 // a frame limiter and a vsync switch (the browser paces the animation frames), minimising (only hiding).
 //
@@ -30,7 +31,7 @@ namespace gr {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-constexpr std::size_t kEventTypeCount = static_cast<std::size_t>(InputEventType::Background) + 1;
+constexpr std::size_t kEventTypeCount = static_cast<std::size_t>(InputEventType::Back) + 1;
 }  // namespace
 
 struct Platform::State {
@@ -44,6 +45,7 @@ struct Platform::State {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     std::function<bool()> frame;
+    std::function<void(const InputEvent&)> noticeHandler;
     long frameCount = 0;
     std::array<long, kEventTypeCount> eventCounts{};
     bool eventCountsChanged = false;
@@ -117,16 +119,38 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* touchEvent, void* use
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* user) {
-    InputEvent event;
-    event.type = InputEventType::Focus;
-    event.focused = !visibility->hidden;
-    static_cast<Platform::State*>(user)->Push(event);
+    auto& state = *static_cast<Platform::State*>(user);
+    InputEvent focus;
+    focus.type = InputEventType::Focus;
+    focus.focused = !visibility->hidden;
     // A hidden tab is the phone's app in the background: the game pauses as well as losing the finger.
     InputEvent background;
     background.type = InputEventType::Background;
     background.background = visibility->hidden != 0;
-    static_cast<Platform::State*>(user)->Push(background);
+    for (const InputEvent& event : {focus, background}) {
+        if (state.noticeHandler) {
+            ++state.eventCounts[static_cast<std::size_t>(event.type)];
+            state.eventCountsChanged = true;
+            state.noticeHandler(event);
+        } else {
+            state.Push(event);
+        }
+    }
     return EM_FALSE;
+}
+
+// The page counts the browser's back actions (popstate on its own history entry) until a frame takes them.
+void TakeBackActions(Platform::State& state) {
+    const int count = EM_ASM_INT({
+        var n = Module.pageBackActions | 0;
+        Module.pageBackActions = 0;
+        return n;
+    });
+    for (int i = 0; i < count; ++i) {
+        InputEvent event;
+        event.type = InputEventType::Back;
+        state.Push(event);
+    }
 }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
@@ -168,8 +192,11 @@ void PublishCounters(Platform::State& state) {
         counts.touchBegin = $3;
         counts.touchEnd = $4;
         counts.touchCancel = $5;
+        counts.background = $6;
+        counts.back = $7;
     }, count(InputEventType::KeyDown), count(InputEventType::MouseDown), count(InputEventType::MouseUp),
-       count(InputEventType::TouchBegin), count(InputEventType::TouchEnd), count(InputEventType::TouchCancel));
+       count(InputEventType::TouchBegin), count(InputEventType::TouchEnd), count(InputEventType::TouchCancel),
+       count(InputEventType::Background), count(InputEventType::Back));
     // clang-format on
 }
 
@@ -270,6 +297,7 @@ bool Platform::IsOpen() const {
 }
 
 void Platform::PollEvents() {
+    TakeBackActions(*state);
     state->input = state->pending;
     state->pending.Clear();
     // Browser events arrive between animation frames; this keeps the framebuffer in step if a resize was
@@ -303,6 +331,16 @@ double Platform::Time() const {
 // The browser paces the animation frames to the display.
 void Platform::SetFrameRateLimit(int) {}
 void Platform::SetVsync(bool) {}
+
+void Platform::SetNoticeHandler(std::function<void(const InputEvent&)> handler) {
+    state->noticeHandler = std::move(handler);
+}
+
+void Platform::AnswerBack(bool used) {
+    // clang-format off
+    EM_ASM({ if (Module.answerBackAction) Module.answerBackAction(!!$0); }, used);
+    // clang-format on
+}
 
 void Platform::RunLoop(std::function<bool()> frame) {
     state->frame = std::move(frame);

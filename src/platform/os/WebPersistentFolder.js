@@ -9,7 +9,8 @@
 // the files later, so a file written and removed in the same frame (the save's probe) would fail it, and the
 // dozen saves of a busy frame become one copy. Two syncs must never run at once: a request during one asks
 // for exactly one more when it ends, so the newest files always reach IndexedDB. A failed sync is logged and
-// tried again after a pause. When the first load fails, nothing is ever written out, so a save that
+// tried again after a pause. Module.persistentFolder.syncNow() (the page calls it on pagehide) starts the
+// copy at once, for a tab closed right after a save. When the first load fails, nothing is ever written out, so a save that
 // IndexedDB still holds is not replaced by a new, empty one: this visit plays from memory only.
 (function () {
   var mountPoint = '/persistent/globerush';
@@ -30,6 +31,17 @@
         return;
       }
       startLater(0);
+    },
+    // The page is going away (pagehide): a later tick may never come, so the sync starts now, the one due
+    // included. A sync already running takes the change along as one more, as usual.
+    syncNow: function () {
+      if (!folder.loaded) return;
+      if (folder.syncing) {
+        folder.again = true;
+        return;
+      }
+      if (folder.timer !== null) clearTimeout(folder.timer);
+      startSync();
     },
   };
 

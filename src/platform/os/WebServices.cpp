@@ -1,13 +1,16 @@
-// The page's side of the web build's services: opening a link in a new tab, the browser's language, and
-// asking the page to copy the persistent folder out to IndexedDB.
+// The page's side of the web build's services: opening a link in a new tab, the browser's language, the
+// vibrator, asking the page to copy the persistent folder out to IndexedDB, and handing it an autoplay run's
+// outcome.
 
 #include <emscripten/emscripten.h>
 
 #include <string>
 
 #include "platform/os/BrowserExternalLinks.h"
+#include "platform/os/BrowserVibrator.h"
 #include "platform/os/SyncedDurableFiles.h"
 #include "platform/os/SystemLanguageReaders.h"
+#include "platform/os/WebPage.h"
 
 // JavaScript inside EM_JS: clang-format would break its operators apart.
 // clang-format off
@@ -18,6 +21,14 @@ EM_JS(void, GrNavigatorLanguage, (char* buffer, int size), {
 });
 EM_JS(void, GrRequestPersistentSync, (), {
     if (Module["persistentFolder"]) Module["persistentFolder"].requestSync();
+});
+EM_JS(void, GrNavigatorVibrate, (double milliseconds), {
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
+    try { navigator.vibrate(milliseconds); } catch (e) {}
+});
+EM_JS(void, GrPublishAutoplay, (int status, const char* report, const char* events), {
+    Module["autoplay"] = { status: status, report: UTF8ToString(report), events: UTF8ToString(events) };
+    if (Module["onAutoplayDone"]) Module["onAutoplayDone"](Module["autoplay"]);
 });
 // clang-format on
 
@@ -36,6 +47,14 @@ SystemLanguage BrowserSystemLanguage::Language() const {
     char text[64] = {};
     GrNavigatorLanguage(text, static_cast<int>(sizeof text));
     return SystemLanguageFromLocale(text);
+}
+
+void BrowserVibrator::CreateOneShot(std::int64_t milliseconds, int) {
+    if (milliseconds > 0) GrNavigatorVibrate(static_cast<double>(milliseconds));
+}
+
+void webpage::PublishAutoplay(int status, const std::string& report, const std::string& events) {
+    GrPublishAutoplay(status, report.c_str(), events.c_str());
 }
 
 }  // namespace gr

@@ -1,0 +1,23 @@
+#pragma once
+
+// The web build's vibrator: navigator.vibrate(milliseconds). Browsers have no amplitude, so it is dropped;
+// where the page has no navigator.vibrate (iOS, desktop browsers) or refuses it (Chrome on Android before
+// the first gesture), nothing buzzes and nothing is logged: the game decides and logs its vibrations
+// (VibrationManager) whether a device follows or not.
+//
+//   static BrowserVibrator vibrator;  VibrationManager::SetOutput(&vibrator);   // the app, web build
+
+#if defined(__EMSCRIPTEN__)
+
+#include "platform/engine/VibratorOutput.h"
+
+namespace gr {
+
+class BrowserVibrator final : public IVibratorOutput {
+public:
+    void CreateOneShot(std::int64_t milliseconds, int amplitude) override;
+};
+
+}  // namespace gr
+
+#endif

@@ -1,0 +1,101 @@
+// A whole match played by the autoplayer in headless Chromium (?autoplay=1&seed=S), checked by the rule
+// check of the native scenario tests (gr_event_log_check), and the haptics it asks for.
+//
+//   node tests/web/autoplay.mjs --root build-web/src/app --checker build/tests/match/gr_event_log_check \
+//        [--out DIR] [--seed S]
+//
+// The page's navigator.vibrate is replaced by one that records: the match's vibrations must reach it with
+// the Android lengths (25, 100, 300 ms). A second page has no navigator.vibrate at all (iOS): the match
+// must play the same. The event log must follow every rule; the same log with one score changed must not
+// (the check can fail). The cohort is the one without the rewarded-video power-up, whose chance-drawn
+// pickups the rule check does not model.
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { BrowserCheck, parseArgs } from './harness.mjs';
+
+const args = parseArgs();
+const root = path.resolve(args.root ?? 'build-web/src/app');
+const checker = args.checker;
+const out = path.resolve(args.out ?? '.');
+const seed = Number(args.seed ?? 4);
+const androidLengths = new Set([25, 100, 300]);
+
+const run = new BrowserCheck('web_autoplay');
+if (!checker || !fs.existsSync(checker)) run.stop(`the rule check (--checker) is missing: ${checker}`);
+fs.mkdirSync(out, { recursive: true });
+
+function checkLog(file) {
+  const result = spawnSync(checker, [file], { encoding: 'utf8' });
+  return { status: result.status, output: (result.stdout ?? '') + (result.stderr ?? '') };
+}
+
+async function autoplay(context, vibrate) {
+  const page = await run.phonePage(context);
+  await page.addInitScript((mode) => {
+    window.vibrations = [];
+    if (mode === 'record') {
+      Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: (pattern) => {
+        window.vibrations.push(pattern);
+        return true;
+      } });
+    } else {
+      delete Navigator.prototype.vibrate;
+    }
+  }, vibrate);
+  await page.goto(`${run.url}?autoplay=1&seed=${seed}&cohort=NoRewardedPowerUp`);
+  await page.waitForFunction(() => window.Module && window.Module.autoplay, null, { timeout: 90000 });
+  const result = await page.evaluate(() => ({ ...window.Module.autoplay, vibrations: window.vibrations,
+    shown: document.getElementById('status').textContent, hasVibrate: 'vibrate' in navigator }));
+  result.problems = page.problems;
+  await page.close();
+  return result;
+}
+
+await run.open(root);
+try {
+  const context = await run.phoneContext();
+  const played = await autoplay(context, 'record');
+  const report = played.report.split('\n')[0];
+  run.check('the autoplayer plays a whole match to a victory or a game over', played.status === 0 &&
+    /^match 1: .*, (won|lost), rank/.test(report), report);
+  run.check('the page shows the report', played.shown.includes(report));
+
+  const logFile = path.join(out, `web-autoplay-seed${seed}.jsonl`);
+  fs.writeFileSync(logFile, played.events);
+  const judged = checkLog(logFile);
+  const summary = judged.output.split('\n').find((line) => line.includes(' events, ')) ?? '';
+  run.check('its event log follows the rules of the native scenario tests', judged.status === 0,
+    judged.status === 0 ? summary : judged.output);
+
+  // One confirmed contestant given a point too many: the check must see it.
+  const lines = played.events.trimEnd().split('\n');
+  const at = lines.findIndex((line) => line.includes('"event":"confirm"'));
+  const broken = lines.slice();
+  const event = JSON.parse(broken[at]);
+  event.gained += 1;
+  broken[at] = JSON.stringify(event);
+  const brokenFile = path.join(out, `web-autoplay-seed${seed}-broken.jsonl`);
+  fs.writeFileSync(brokenFile, broken.join('\n') + '\n');
+  const refused = checkLog(brokenFile);
+  run.check('the same log with one score changed is refused', at >= 0 && refused.status === 1 &&
+    refused.output.includes(`line ${at + 1}:`), `status ${refused.status}`);
+
+  const lengths = played.vibrations;
+  run.check('the match\'s vibrations reach navigator.vibrate with the Android lengths',
+    lengths.length > 0 && lengths.every((ms) => androidLengths.has(ms)) && lengths.includes(300),
+    `${lengths.length} calls: ${[...new Set(lengths)].join(', ')} ms`);
+
+  const without = await autoplay(context, 'none');
+  run.check('without navigator.vibrate the same match plays, with no error', !without.hasVibrate &&
+    without.status === 0 && without.report.split('\n')[0] === report && without.problems.length === 0,
+    without.report.split('\n')[0]);
+  run.check('no error on the page', played.problems.length === 0, played.problems.join(' | '));
+} catch (error) {
+  run.check('the autoplay pages ran', false, error.stack);
+} finally {
+  await run.close();
+}
+run.finish();
