@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace gr {
 namespace {
 
@@ -59,6 +61,37 @@ TEST(BuildUvSphere, RaisesTooSmallCounts) {
     const MeshData sphere = BuildUvSphere(1.0f, 0, 0);
     EXPECT_EQ(sphere.vertices.size(), 4u * 3u);  // 3 segments, 2 rings
     EXPECT_EQ(sphere.indices.size(), 3u * 6u);
+}
+
+TEST(WeldVertices, SharesExactCopiesOnlyAndKeepsEveryTriangle) {
+    const Vertex a{{0, 0, 0}, {0, 0, -1}, {0, 0}, {1, 1, 1, 1}};
+    Vertex b = a;
+    b.position.x = 1.0f;
+    Vertex c = a;
+    c.position.y = 1.0f;
+    Vertex d = a;
+    d.position = {1.0f, 1.0f, 0.0f};
+    Vertex otherNormal = d;  // the same corner of a face that is not flat with the first
+    otherNormal.normal = {0, 1, 0};
+    Vertex nearlyD = d;  // off by a rounding step: kept apart, nothing may move
+    nearlyD.position.x = std::nextafter(1.0f, 2.0f);
+    MeshData mesh;
+    mesh.vertices = {a, b, d, a, d, c, d, b, otherNormal, nearlyD, c, a};
+    mesh.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const MeshData before = mesh;
+    WeldVertices(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 6u) << "a, b, c, d, the other normal and the near copy";
+    ASSERT_EQ(mesh.indices.size(), before.indices.size());
+    for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_LT(mesh.indices[i], mesh.vertices.size());
+        const Vertex& now = mesh.vertices[mesh.indices[i]];
+        const Vertex& was = before.vertices[before.indices[i]];
+        EXPECT_EQ(now.position, was.position);
+        EXPECT_EQ(now.normal, was.normal);
+        EXPECT_EQ(now.uv, was.uv);
+        EXPECT_EQ(now.color, was.color);
+    }
 }
 
 }  // namespace

@@ -38,10 +38,21 @@ TEST(MeshLibrary, EveryMeshNamedByTheDataAndTheTemplatesIsKnown) {
     EXPECT_FALSE(unknown.data.indices.empty()) << "a stand-in is still drawable";
 }
 
+// Each mesh and each of its coarser versions.
+std::vector<std::pair<std::string, MeshData>> EveryVersion(const std::string& name) {
+    MeshInfo info = BuildNamedMesh(name);
+    std::vector<std::pair<std::string, MeshData>> versions{{name, std::move(info.data)}};
+    for (std::size_t i = 0; i < info.coarser.size(); ++i)
+        versions.emplace_back(name + " coarser " + std::to_string(i + 1), std::move(info.coarser[i].data));
+    return versions;
+}
+
 TEST(MeshLibrary, TrianglesWindCounterClockwiseSeenFromTheirNormal) {
-    for (const std::string& name : KnownMeshNames()) {
+    std::vector<std::pair<std::string, MeshData>> meshes;
+    for (const std::string& name : KnownMeshNames())
+        for (auto& version : EveryVersion(name)) meshes.push_back(std::move(version));
+    for (const auto& [name, mesh] : meshes) {
         SCOPED_TRACE(name);
-        const MeshData mesh = BuildNamedMesh(name).data;
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         ASSERT_LT(*std::max_element(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size());
@@ -61,9 +72,11 @@ TEST(MeshLibrary, TrianglesWindCounterClockwiseSeenFromTheirNormal) {
 
 TEST(MeshLibrary, FiguresStandOnTheirOriginAtTheSizeTheTemplatesPlaceThemFor) {
     // The "you" arrow hovers at 0.06 and the gauge at 0.08 above a character's origin.
-    for (const char* name : {"CharacterBody", "SoldierBody", "Character_Viking", "Character_Robot"}) {
+    std::vector<std::pair<std::string, MeshData>> meshes;
+    for (const char* name : {"CharacterBody", "SoldierBody", "Character_Viking", "Character_Robot"})
+        for (auto& version : EveryVersion(name)) meshes.push_back(std::move(version));
+    for (const auto& [name, mesh] : meshes) {
         SCOPED_TRACE(name);
-        const MeshData mesh = BuildNamedMesh(name).data;
         float low = 1.0f, high = -1.0f;
         for (const Vertex& v : mesh.vertices) {
             low = std::min(low, v.position.y);
@@ -73,6 +86,26 @@ TEST(MeshLibrary, FiguresStandOnTheirOriginAtTheSizeTheTemplatesPlaceThemFor) {
         EXPECT_GT(high, 0.045f);
         EXPECT_LT(high, 0.06f);
     }
+}
+
+TEST(MeshLibrary, CoarserVersionsHaveFewerTrianglesForSmallerSizesOnScreen) {
+    int meshesWithVersions = 0;
+    for (const std::string& name : KnownMeshNames()) {
+        const MeshInfo info = BuildNamedMesh(name);
+        if (info.coarser.empty()) continue;
+        SCOPED_TRACE(name);
+        ++meshesWithVersions;
+        std::size_t triangles = info.data.indices.size();
+        float pixels = 1e9f;
+        for (const MeshLod& lod : info.coarser) {
+            EXPECT_LT(lod.data.indices.size(), triangles);
+            EXPECT_LT(lod.belowPixels, pixels);
+            EXPECT_GT(lod.belowPixels, 0.0f);
+            triangles = lod.data.indices.size();
+            pixels = lod.belowPixels;
+        }
+    }
+    EXPECT_GE(meshesWithVersions, 2) << "the globe and the soldiers at least";
 }
 
 }  // namespace

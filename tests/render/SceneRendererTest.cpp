@@ -3,6 +3,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Scene.h"
@@ -16,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtx/string_cast.hpp>
+
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,8 +96,8 @@ TEST_F(SceneRendererTest, TheBattleSceneDrawsEveryObjectInFewCalls) {
     EXPECT_GT(stats.lineSegments, 6 * 30);
     EXPECT_GE(stats.uiQuads, 40);
     EXPECT_EQ(stats.uiBatches, 1) << "plain rectangles and text share the font atlas";
-    // Six sky faces + 9 groups + circle + particles + lines + UI.
-    EXPECT_EQ(stats.device.drawCalls, 6 + 9 + 1 + 1 + 1 + 1);
+    // The sky face ahead + 9 groups + circle + particles + lines + UI.
+    EXPECT_EQ(stats.device.drawCalls, 1 + 9 + 1 + 1 + 1 + 1);
 
     int soldierCopies = 0;
     std::map<std::uint32_t, int> redAndBlue;
@@ -107,6 +111,78 @@ TEST_F(SceneRendererTest, TheBattleSceneDrawsEveryObjectInFewCalls) {
     EXPECT_EQ(soldierCopies, 120) << "every soldier in one instanced call";
     EXPECT_EQ(redAndBlue[0], 60);
     EXPECT_EQ(redAndBlue[1], 60);
+}
+
+TEST_F(SceneRendererTest, OnlyTheSkyFacesInViewAreDrawn) {
+    using math::Rx;
+    using math::Ry;
+    RenderTestScene s = BuildRenderTestScene(scene, {0.0f, 0.0f});
+    s.globe->SetActive(false);
+    s.canvas->SetActive(false);
+    s.circle->SetActive(false);
+    // The portrait view (540 x 960, 60 degrees tall) is about 36 degrees wide.
+    struct Case {
+        glm::quat turn;
+        std::set<std::string> faces;
+    };
+    const Case cases[] = {
+        {Ry(0.0f), {"front"}},
+        {Ry(180.0f), {"back"}},
+        {Ry(90.0f), {"right"}},
+        {Ry(-90.0f), {"left"}},
+        {Ry(45.0f), {"front", "right"}},
+        {Rx(-50.0f), {"front", "up"}},   // looking up
+        {Rx(60.0f), {"front", "down"}},  // looking down
+        {Ry(45.0f) * Rx(-50.0f), {"front", "right", "up"}},
+    };
+    std::map<std::uint32_t, std::string> faceOf;
+    for (const char* face : {"front", "back", "left", "right", "up", "down"})
+        faceOf[renderer.Textures().Get(std::string("images/sky/daylight_") + face + ".png").id] = face;
+    for (const Case& c : cases) {
+        s.camera->transform()->SetLocalRotation(c.turn);
+        DrawFrame();
+        std::set<std::string> drawn;
+        for (const Seen& seen : draws)
+            if (faceOf.count(seen.item.texture.id)) drawn.insert(faceOf[seen.item.texture.id]);
+        EXPECT_EQ(drawn, c.faces) << "camera forward " << glm::to_string(c.turn * glm::vec3(0, 0, 1));
+    }
+}
+
+TEST_F(SceneRendererTest, MeshesSmallOnScreenAreDrawnWithTheirCoarserVersions) {
+    // The camera at z = -2.6 looks along +Z with 60 degrees of height over 960 pixels.
+    GameObject* globe = AddMeshObject("Globe", MakeMaterial());
+    GameObject* soldier = AddMeshObject("SoldierBody", MakeMaterial());
+    struct Case {
+        const char* what;
+        GameObject* object;
+        float scale;
+        int expectedLevel;  // 0 the mesh itself, then its coarser versions in order
+    };
+    // The globe of radius 1 at 2.6 spans about 690 pixels; the soldier's bounding sphere (twice its 0.05
+    // height) about 31 pixels at scale 1.
+    const Case cases[] = {
+        {"globe close", globe, 1.5f, 0}, {"globe as in a round", globe, 1.0f, 1},
+        {"globe far", globe, 0.5f, 2},   {"soldier close", soldier, 2.0f, 0},
+        {"soldier", soldier, 1.3f, 1},   {"soldier in an army", soldier, 0.5f, 2},
+    };
+    std::map<const GameObject*, std::vector<int>> triangles;  // by level, filled from the cases
+    for (const Case& c : cases) {
+        globe->SetActive(c.object == globe);
+        soldier->SetActive(c.object == soldier);
+        c.object->transform()->SetLocalScale(glm::vec3(c.scale));
+        const SceneFrameStats stats = DrawFrame();
+        ASSERT_EQ(draws.size(), 1u) << c.what;
+        auto& levels = triangles[c.object];
+        if (levels.size() <= static_cast<std::size_t>(c.expectedLevel)) levels.resize(3, 0);
+        levels[static_cast<std::size_t>(c.expectedLevel)] = stats.device.triangles;
+    }
+    for (const auto& [object, levels] : triangles) {
+        SCOPED_TRACE(object->name());
+        ASSERT_EQ(levels.size(), 3u);
+        EXPECT_GT(levels[0], levels[1]) << "the coarser version has fewer triangles";
+        EXPECT_GT(levels[1], levels[2]);
+    }
+    EXPECT_EQ(triangles[globe][0], 96 * 48 * 2 - 2 * 96) << "close up, the full globe";
 }
 
 TEST_F(SceneRendererTest, InactiveObjectsDisabledRenderersAndZeroScaleAreNotDrawn) {

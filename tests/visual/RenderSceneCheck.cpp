@@ -210,20 +210,23 @@ int Bench(int width, int height, int frames, int soldiers, const std::string& sh
         BuildRenderTestScene(scene, {10.0f, 20.0f});
     std::vector<double> cpu, threadCpu, whole;
     SceneFrameStats stats;
+    auto frameStart = std::chrono::steady_clock::now();
     for (int i = 0; i < frames + 10; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        if (i > 10) whole.push_back(std::chrono::duration<double, std::milli>(started - frameStart).count());
+        frameStart = started;
         scene.Tick(1.0f / 60.0f);  // particles move, live and die
         const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         stats = renderer.Draw(scene, width, height);
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = ThreadCpuMs();
+        // As the game's window loop does: no glFinish, so the driver may still be filling the last frame's
+        // pixels while the next one is walked and sent.
         glfwSwapBuffers(window.window);
-        glFinish();
-        const auto t2 = std::chrono::steady_clock::now();
         if (i < 10) continue;  // first frames upload meshes and textures
         cpu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         threadCpu.push_back(c1 - c0);
-        whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     const auto mean = [](const std::vector<double>& v) {
         double sum = 0.0;
@@ -255,11 +258,10 @@ int Bench(int width, int height, int frames, int soldiers, const std::string& sh
                 mean(threadCpu), Median(threadCpu));
     std::sort(cpu.begin(), cpu.end());
     std::printf(
-        "%dx%d, %d frames: renderer with GL, wall %.3f ms mean, %.3f ms median, %.3f ms worst; frame with "
-        "GPU "
-        "(llvmpipe) "
-        "%.2f ms mean (%.0f fps, %.2f ms median); %d draw calls, %d triangles, %d objects, %d particles, %d "
-        "UI quads\n",
+        "%dx%d, %d frames: renderer with GL, wall %.3f ms mean, %.3f ms median, %.3f ms worst; frame to "
+        "frame "
+        "(tick, draw, swap; llvmpipe) %.2f ms mean (%.0f fps, %.2f ms median); %d draw calls, %d triangles, "
+        "%d objects, %d particles, %d UI quads\n",
         width, height, frames, mean(cpu), cpu[cpu.size() / 2], cpu.back(), mean(whole), 1000.0 / mean(whole),
         Median(whole), stats.device.drawCalls, stats.device.triangles, stats.device.instances,
         stats.particles, stats.uiQuads);

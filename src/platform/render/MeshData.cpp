@@ -1,7 +1,11 @@
 #include "platform/render/MeshData.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace gr {
 
@@ -38,6 +42,30 @@ MeshData BuildUvSphere(float radius, int segments, int rings) {
         }
     }
     return mesh;
+}
+
+void WeldVertices(MeshData& mesh) {
+    // Keyed by the vertex's bytes: only exact copies merge, so nothing drawn moves by a rounding step.
+    static_assert(sizeof(Vertex) == 12 * sizeof(float), "a vertex is plain floats without padding");
+    std::unordered_map<std::string_view, std::uint32_t> seen;
+    seen.reserve(mesh.vertices.size());
+    std::vector<Vertex> kept;
+    kept.reserve(mesh.vertices.size());
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const std::string_view bytes(reinterpret_cast<const char*>(&mesh.vertices[i]), sizeof(Vertex));
+        const auto [it, added] = seen.emplace(bytes, static_cast<std::uint32_t>(kept.size()));
+        if (added) kept.push_back(mesh.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (std::uint32_t& index : mesh.indices) index = remap[index];
+    mesh.vertices = std::move(kept);
+}
+
+float BoundingRadius(const MeshData& mesh) {
+    float radius = 0.0f;
+    for (const Vertex& v : mesh.vertices) radius = std::max(radius, glm::length(v.position));
+    return radius;
 }
 
 }  // namespace gr

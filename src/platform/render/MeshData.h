@@ -33,4 +33,12 @@ struct MeshData {
 // north at the top wraps it the way a globe is printed. The seam column is doubled so u runs 0..1.
 MeshData BuildUvSphere(float radius, int segments, int rings);
 
+// Lets triangles share vertices that are exactly equal (position, normal, uv and colour): the same picture
+// with fewer vertices for the GPU to transform. Flat-shaded parts built a triangle at a time share the
+// corners of each flat face this way. Triangles and their order stay as they were.
+void WeldVertices(MeshData& mesh);
+
+// The farthest a vertex lies from the mesh's origin (0 for an empty mesh).
+float BoundingRadius(const MeshData& mesh);
+
 }  // namespace gr

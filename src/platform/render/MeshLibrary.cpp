@@ -141,6 +141,17 @@ void Figure(Builder& b, float height, int detail) {
     }
 }
 
+// The figure as three blocks (feet, body, head) for when it is a few pixels tall.
+void BlockFigure(Builder& b, float height) {
+    const float s = height / 0.05f;
+    b.color = kDark;
+    b.Box({0.0f, 0.004f * s, 0.0f}, glm::vec3(0.008f, 0.004f, 0.004f) * s);
+    b.color = kWhite;
+    b.Box({0.0f, 0.019f * s, 0.0f}, glm::vec3(0.0095f, 0.011f, 0.0095f) * s);
+    b.color = kFace;
+    b.Box({0.0f, 0.039f * s, 0.0f}, glm::vec3(0.0085f, 0.0095f, 0.0085f) * s);
+}
+
 enum class Accessory { None, Brim, Cap, Helmet, Cone, Horns, BoxHead, Backpack, Board, Band, Crown, Fur };
 
 void AddAccessory(Builder& b, Accessory accessory, glm::vec4 shade) {
@@ -219,18 +230,17 @@ MeshData ArrowMesh(float length, glm::vec4 shade) {
     return std::move(b.data);
 }
 
-MeshData DeathCircleMesh() {
+MeshData DeathCircleMesh(int rings, int segments) {
     // Concentric rings so the disc can bend onto the globe when drawn; faces -Z (outward at the spot).
     Builder b;
-    constexpr int kRings = 10, kSegments = 48;
-    const auto at = [](int ring, int segment) {
-        const float r = static_cast<float>(ring) / kRings;
-        const float a = 2.0f * kPi * static_cast<float>(segment) / kSegments;
+    const auto at = [=](int ring, int segment) {
+        const float r = static_cast<float>(ring) / rings;
+        const float a = 2.0f * kPi * static_cast<float>(segment) / segments;
         return glm::vec3(std::cos(a) * r, std::sin(a) * r, 0.0f);
     };
-    for (int ring = 0; ring < kRings; ++ring) {
-        b.color = ring >= kRings - 1 ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.75f);
-        for (int s = 0; s < kSegments; ++s) {
+    for (int ring = 0; ring < rings; ++ring) {
+        b.color = ring >= rings - 1 ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.75f);
+        for (int s = 0; s < segments; ++s) {
             const glm::vec3 inside = at(ring, s) + glm::vec3(0.0f, 0.0f, 1.0f);
             if (ring == 0) {
                 b.Tri(at(0, 0), at(1, s), at(1, s + 1), inside);
@@ -435,7 +445,11 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
     static const std::map<std::string, Factory, std::less<>> factories = [] {
         std::map<std::string, Factory, std::less<>> f;
         f["Globe"] = [] {
+            // Enough slices that the outline's facets stay within half a pixel of a circle: a chord of
+            // 360/n degrees sags r (1 - cos(180/n)) pixels at a radius of r pixels.
             MeshInfo info = Plain(BuildUvSphere(1.0f, 96, 48));
+            info.coarser.push_back({830.0f, BuildUvSphere(1.0f, 64, 32)});
+            info.coarser.push_back({460.0f, BuildUvSphere(1.0f, 48, 24)});
             info.mainTexture = "images/earth.png";
             info.rimColor = glm::vec4(0.55f, 0.80f, 1.0f, 0.55f);
             return info;
@@ -444,7 +458,16 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
         f["SoldierBody"] = [] {
             Builder b;
             Figure(b, 0.05f, 6);
-            return Plain(std::move(b.data));
+            MeshInfo info = Plain(std::move(b.data));
+            // An army seen from the match camera: each soldier is a few pixels tall. The sizes are of the
+            // bounding sphere about the feet, twice the figure's height.
+            Builder coarse;
+            Figure(coarse, 0.05f, 4);
+            info.coarser.push_back({60.0f, std::move(coarse.data)});
+            Builder blocks;
+            BlockFigure(blocks, 0.05f);
+            info.coarser.push_back({30.0f, std::move(blocks.data)});
+            return info;
         };
         const std::pair<const char*, std::pair<Accessory, glm::vec4>> skins[] = {
             {"Character_Explorer", {Accessory::Brim, kSand}},
@@ -484,7 +507,8 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
         f["ArrowAi"] = [] { return Plain(ArrowMesh(0.035f, kGrey)); };
         f["DeathArrow"] = [] { return Plain(ArrowMesh(0.04f, kRed)); };
         f["DeathCircle"] = [] {
-            MeshInfo info = Plain(DeathCircleMesh());
+            MeshInfo info = Plain(DeathCircleMesh(10, 48));
+            info.coarser.push_back({300.0f, DeathCircleMesh(6, 32)});
             info.wrapsSphere = true;
             return info;
         };
@@ -511,7 +535,12 @@ const std::map<std::string, Factory, std::less<>>& Factories() {
 
 MeshInfo BuildNamedMesh(std::string_view name) {
     const auto& factories = Factories();
-    if (const auto it = factories.find(name); it != factories.end()) return it->second();
+    if (const auto it = factories.find(name); it != factories.end()) {
+        MeshInfo info = it->second();
+        WeldVertices(info.data);
+        for (MeshLod& lod : info.coarser) WeldVertices(lod.data);
+        return info;
+    }
     MeshInfo info = Plain(BoxMesh({0.01f, 0.01f, 0.01f}, kWhite));
     info.known = false;
     return info;

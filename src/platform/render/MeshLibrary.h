@@ -7,6 +7,10 @@
 //   MeshInfo info = BuildNamedMesh("SoldierBody");   // info.known is false for a name we do not make
 //   MeshHandle mesh = device.CreateMesh(info.data, "SoldierBody");
 //
+// Vertices that are exact copies are shared (WeldVertices). Meshes that are often small on screen (the globe
+// seen from afar, the soldiers of an army) come with coarser versions that the renderer picks by the size
+// the mesh takes on screen.
+//
 // Sizes are in globe radii (the globe is a unit sphere). Figures stand on their local origin with +Y up and
 // face -Z (the viewer); the globe is the UV sphere of BuildUvSphere with the equirectangular earth map.
 
@@ -20,9 +24,16 @@
 
 namespace gr {
 
+// A simpler version of a mesh for when it is small on screen.
+struct MeshLod {
+    float belowPixels = 0.0f;  // drawn instead while the mesh's bounding sphere is narrower than this
+    MeshData data;
+};
+
 struct MeshInfo {
     MeshData data;
-    bool known = true;         // false: the fallback box was given for a name we do not make
+    std::vector<MeshLod> coarser;  // finest first, each for a smaller size on screen than the one before
+    bool known = true;             // false: the fallback box was given for a name we do not make
     std::string mainTexture;   // drawn with this picture when the material names none ("images/earth.png")
     glm::vec4 rimColor{0.0f};  // atmosphere rim: added toward the silhouette, alpha is its strength
     bool wrapsSphere = false;  // a flat disc laid onto the globe's surface when drawn (the death circle)

@@ -180,8 +180,8 @@ struct RenderDevice::Pools {
     Pool<MeshSlot> meshes;
     Pool<TextureSlot> textures;
     std::unordered_set<std::uint64_t> reportedDraws;  // (kind, handle) already complained about this run
-    // One buffer per instanced draw of a frame: rewriting a buffer that a queued draw still reads would make
-    // the driver finish that draw first (a software rasteriser then rasterises inside our frame's CPU time).
+    // One buffer per draw of a frame: rewriting a buffer that a queued draw still reads would make the driver
+    // finish that draw first (a software rasteriser then rasterises inside our frame's CPU time).
     std::vector<GLuint> instanceBuffers;
     std::size_t instanceBuffersUsed = 0;
     std::vector<InstanceData> instanceScratch;
@@ -301,16 +301,27 @@ bool CheckMeshData(const MeshData& data, std::string_view name, bool allowEmpty)
     return true;
 }
 
+// New contents for the buffer bound to `target`. A buffer rewritten every frame gets fresh storage first
+// (glBufferData without data) and then its bytes: writing into storage that the last frame's queued draws
+// still read would make a driver wait for them (Mesa's llvmpipe does, even for a whole-buffer glBufferData
+// of the same size).
+void WriteBuffer(GLenum target, GLsizeiptr size, const void* data, bool everyFrame) {
+    if (!everyFrame || size == 0) {
+        glBufferData(target, size, size ? data : nullptr, everyFrame ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        return;
+    }
+    glBufferData(target, size, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, size, data);
+}
+
 void UploadMeshData(const MeshSlot& slot, const MeshData& data) {
-    const GLenum usage = slot.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(slot.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
-                 data.vertices.empty() ? nullptr : data.vertices.data(), usage);
+    WriteBuffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                data.vertices.data(), slot.dynamic);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.empty() ? nullptr : data.indices.data(), usage);
+    WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                data.indices.data(), slot.dynamic);
     glBindVertexArray(0);
 }
 
@@ -556,39 +567,35 @@ void RenderDevice::Draw(const DrawItem& item) {
     glBindTexture(GL_TEXTURE_2D, texture->payload.texture);
     glBindVertexArray(mesh->payload.vertexArray);
 
+    // Every draw reads its model matrix and tint from an instance buffer, one copy or many: one vertex layout
+    // for all draws, so a software driver never switches its vertex pipeline between them.
+    auto& scratch = pools->instanceScratch;
     if (item.instances.empty()) {
-        // Attributes without an array read one constant value: the item's own model and tint.
-        for (int c = 0; c < 4; ++c)
-            glVertexAttrib4fv(kInstanceFirstLocation + static_cast<GLuint>(c), glm::value_ptr(item.model[c]));
-        glVertexAttrib4fv(kInstanceFirstLocation + 4, glm::value_ptr(item.tint));
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset);
+        scratch.assign(1, InstanceData{item.model, item.tint});
     } else {
-        auto& scratch = pools->instanceScratch;
         scratch.resize(item.instances.size());
         for (std::size_t i = 0; i < item.instances.size(); ++i)
             scratch[i] = {item.instances[i],
                           i < item.instanceTints.size() ? item.tint * item.instanceTints[i] : item.tint};
-        if (pools->instanceBuffersUsed == pools->instanceBuffers.size()) {
-            GLuint buffer = 0;
-            glGenBuffers(1, &buffer);
-            pools->instanceBuffers.push_back(buffer);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, pools->instanceBuffers[pools->instanceBuffersUsed++]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(InstanceData)),
-                     scratch.data(), GL_STREAM_DRAW);
-        constexpr GLsizei stride = sizeof(InstanceData);
-        for (GLuint c = 0; c < 5; ++c) {
-            const GLuint location = kInstanceFirstLocation + c;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(
-                location, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(static_cast<std::size_t>(c) * sizeof(glm::vec4)));
-            glVertexAttribDivisor(location, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
-                                static_cast<GLsizei>(scratch.size()));
-        for (GLuint c = 0; c < 5; ++c) glDisableVertexAttribArray(kInstanceFirstLocation + c);
     }
+    if (pools->instanceBuffersUsed == pools->instanceBuffers.size()) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        pools->instanceBuffers.push_back(buffer);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, pools->instanceBuffers[pools->instanceBuffersUsed++]);
+    WriteBuffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(InstanceData)),
+                scratch.data(), true);
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (GLuint c = 0; c < 5; ++c) {
+        const GLuint location = kInstanceFirstLocation + c;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(c) * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
+                            static_cast<GLsizei>(scratch.size()));
     glBindVertexArray(0);
 }
 

@@ -26,7 +26,8 @@
 // uniforms are looked up by name after linking.
 //
 // Instancing: DrawItem::instances (model matrices) with optional instanceTints draws the mesh once per
-// entry in one draw call; without instances the item's own model and tint are used. Dynamic meshes
+// entry in one draw call; without instances the item's own model and tint are used (as one instance: every
+// draw has the same vertex layout). Dynamic meshes
 // (CreateMesh with dynamic = true) are rewritten each frame with UpdateMesh: particles, lines, UI quads.
 
 #include "platform/render/Bitmap.h"

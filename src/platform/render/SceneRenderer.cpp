@@ -77,6 +77,23 @@ Bitmap MakeDot(int size) {
     return image;
 }
 
+// False when the whole face lies outside one plane of the view volume (behind the camera, say).
+bool FaceInView(const glm::mat4& toClip, const SkyFace& face) {
+    glm::vec4 corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 p = face.centre + (i & 1 ? face.right : -face.right) + (i & 2 ? face.up : -face.up);
+        corners[i] = toClip * glm::vec4(p, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            bool allOutside = true;
+            for (const glm::vec4& c : corners) allOutside = allOutside && side * c[axis] > c.w;
+            if (allOutside) return false;
+        }
+    }
+    return true;
+}
+
 glm::mat4 PoseMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
@@ -92,7 +109,10 @@ struct SceneRenderer::Walk {
 SceneRenderer::SceneRenderer(RenderDevice& device) : device(device), textures(device) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, entry] : meshes) device.Destroy(entry->handle);
+    for (auto& [name, entry] : meshes) {
+        device.Destroy(entry->handle);
+        for (const auto& lod : entry->coarser) device.Destroy(lod.second);
+    }
     for (MeshHandle h : skyFaces) device.Destroy(h);
     device.Destroy(particleMesh);
     device.Destroy(lineMesh);
@@ -137,7 +157,11 @@ const SceneRenderer::MeshEntry& SceneRenderer::MeshNamed(const std::string& name
     if (!entry->info.known && reportedMeshes.insert(name).second)
         Log::Warning("SceneRenderer: no mesh named \"{0}\", drawn as a box", name);
     entry->handle = device.CreateMesh(entry->info.data, name);
+    entry->radius = BoundingRadius(entry->info.data);
+    for (const MeshLod& lod : entry->info.coarser)
+        entry->coarser.emplace_back(lod.belowPixels, device.CreateMesh(lod.data, name + " (coarse)"));
     entry->info.data = MeshData{};
+    entry->info.coarser.clear();
     return *meshes.emplace(name, std::move(entry)).first->second;
 }
 
@@ -209,9 +233,23 @@ void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
     for (std::size_t i = 0, n = object.ChildObjectCount(); i < n; ++i) Collect(*object.ChildObject(i), walk);
 }
 
+MeshHandle SceneRenderer::LodFor(const MeshEntry& mesh, const glm::mat4& model) const {
+    if (mesh.coarser.empty()) return mesh.handle;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = mesh.radius * scale;
+    const float distance = glm::length(glm::vec3(model[3]) - eyePosition);
+    if (distance <= radius) return mesh.handle;  // the camera is inside it
+    // A sphere of radius r at distance d spans a half-angle whose tangent is r / sqrt(d^2 - r^2).
+    const float pixels = 2.0f * pixelsPerTangent * radius / std::sqrt(distance * distance - radius * radius);
+    for (auto it = mesh.coarser.rbegin(); it != mesh.coarser.rend(); ++it)
+        if (pixels < it->first) return it->second;
+    return mesh.handle;
+}
+
 DrawItem SceneRenderer::MaterialDraw(const MeshItem& item, glm::vec4& tint) {
     DrawItem draw;
-    draw.mesh = item.mesh->handle;
+    draw.mesh = LodFor(*item.mesh, item.model);
     draw.rimColor = item.mesh->info.rimColor;
     draw.wrapSphere = item.wrapSphere;
     std::string mainTexture = item.mesh->info.mainTexture;
@@ -239,6 +277,7 @@ void SceneRenderer::DrawSky(const Material& sky, const glm::vec3& cameraPosition
     for (int f = 0; f < 6; ++f) {
         const TextureHandle texture = textures.Get(TextureOf(sky, kSkyProperties[f]));
         if (!texture.id) continue;
+        if (!FaceInView(projection * view * model, kSkyFaces[f])) continue;
         DrawItem item(skyFaces[f], texture, model, sky.color);
         item.lit = false;
         item.depthWrite = false;
@@ -525,9 +564,11 @@ SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
         farPlane = camera->farClipPlane;
     }
     const glm::vec3 cameraPosition(cameraWorld[3]);
+    eyePosition = cameraPosition;
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     view = glm::inverse(cameraWorld);
     projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+    pixelsPerTangent = 0.5f * static_cast<float>(height) / std::tan(glm::radians(fov) * 0.5f);
 
     FrameDesc frame;
     frame.width = width;

@@ -16,11 +16,12 @@
 //      first enabled Camera), the first RenderSettings (sky box material and light), every enabled
 //      MeshRenderer / SkinnedMeshRenderer, ParticleSystem, LineRenderer and TrailRenderer;
 //   2. opaque meshes, grouped by mesh and material inputs: one instanced draw call per group (soldiers,
-//      bars, coins... many objects, few calls);
+//      bars, coins... many objects, few calls); a mesh with coarser versions is drawn with the coarsest
+//      meant for the size its bounding sphere takes on screen;
 //   3. the six-sided sky box: the RenderSettings' sky material's "_FrontTex" (+Z, ahead of the camera),
 //      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
-//      without a picture is left to the clear colour. It lies behind everything; drawn after the opaque
-//      meshes with the depth test, it only fills the pixels they left;
+//      without a picture, or wholly outside the view, is left out. It lies behind everything; drawn after the
+//      opaque meshes with the depth test, it only fills the pixels they left;
 //   4. transparent meshes (colour alpha below 1) and sprites (a SpriteRenderer's picture on a unit quad in
 //      its object's xy plane, tinted by its colour, unlit), farthest first, then every particle as
 //      camera-facing quads in one draw call;
@@ -106,6 +107,8 @@ private:
     struct MeshEntry {
         MeshHandle handle;
         MeshInfo info;  // without its vertex data once uploaded
+        float radius = 0.0f;
+        std::vector<std::pair<float, MeshHandle>> coarser;  // MeshLod::belowPixels and the uploaded mesh
     };
     struct MeshItem {
         const MeshEntry* mesh = nullptr;
@@ -121,6 +124,8 @@ private:
     struct Walk;
 
     const MeshEntry& MeshNamed(const std::string& name);
+    // The version of the mesh for the size it takes on screen this frame.
+    MeshHandle LodFor(const MeshEntry& mesh, const glm::mat4& model) const;
     DrawItem MaterialDraw(const MeshItem& item, glm::vec4& tint);
     void Collect(const GameObject& object, Walk& walk);
     void DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
@@ -154,6 +159,8 @@ private:
     MeshData scratch;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
+    glm::vec3 eyePosition{0.0f};    // the last frame's camera
+    float pixelsPerTangent = 0.0f;  // framebuffer pixels per unit of tan(angle) off the view axis
 };
 
 }  // namespace gr
