@@ -14,6 +14,8 @@
 #include "meta/ambiances/AmbiancesLoader.h"
 #include "meta/app/AppController.h"
 #include "meta/app/AppSettings.h"
+#include "meta/challenge/ChallengeController.h"
+#include "meta/challenge/DailyStats.h"
 #include "meta/customizables/MetaDefLoader.h"
 #include "meta/save/SavedDataController.h"
 #include "meta/services/AnalyticsController.h"
@@ -31,6 +33,7 @@
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/util/PauseController.h"
+#include "toolkit/util/VersionUtils.h"
 
 namespace gr {
 
@@ -133,6 +136,14 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->app->publisher = out->publisher;
     out->app->features = out->abFeatures;
     out->app->Setup();
+
+    out->dailyStats = std::make_unique<DailyStatsController>();
+    out->challenges = appObject->AddComponent<ChallengeController>();
+    out->challenges->coreGame = controller;
+    out->challenges->app = out->app;
+    out->challenges->stats = out->dailyStats.get();
+    out->challenges->dataVersion = VersionUtils::GetVersionData().GetVersionLongName();
+    out->challenges->Setup();
 
     out->pause = appObject->AddComponent<PauseController>();
     PauseController* pause = out->pause;

@@ -32,6 +32,8 @@ class AppController;
 class AppSettings;
 class AppSounds;
 class AudioManager;
+class ChallengeController;
+class DailyStatsController;
 class HousePublisher;
 class ITouchInput;
 class LocalAnalytics;
@@ -72,6 +74,9 @@ public:
     AppController* app = nullptr;
     // Told when the application goes to the background; a match in play is the game it pauses.
     PauseController* pause = nullptr;
+    // The day's match, challenge codes and the daily statistics (stats.json, beside the save).
+    ChallengeController* challenges = nullptr;
+    std::unique_ptr<DailyStatsController> dailyStats;
     // The screens on their canvas, routed by the match's and the application's events.
     GameScreens screens;
 

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "toolkit/util/UtcDay.h"
+
 namespace gr {
 
 namespace {
@@ -145,6 +147,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                        "zh-TW...; default en, whatever the machine's locale)")
             ->option_text("CODE");
 
+    app.add_flag("--daily", options.daily,
+                 "With --autoplay: play the day's match, the same for every player on that UTC day");
+    CLI::Option* dateOption =
+        app.add_option("--date", options.date, "With --daily: the day, as YYYY-MM-DD (default today, UTC)")
+            ->option_text("DAY");
+    CLI::Option* challengeOption = app.add_option("--challenge", options.challenge,
+                                                  "With --autoplay: play the match of a challenge code")
+                                       ->option_text("CODE");
+
     app.add_flag("--set-debug-password", options.setDebugPassword,
                  "Read the debug panel's password from the first line of stdin and store its salted hash "
                  "in the save folder (or --save-dir DIR), then stop");
@@ -194,6 +205,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             message = "--language: expected a language such as en, fr or pt_BR, got " + Shown(language);
         }
     }
+    if (status == 0 && dateOption->count() > 0 && !UtcDay::Parse(options.date)) {
+        status = kOutOfRange;
+        message = "--date: expected a day as YYYY-MM-DD from 1970 on, got " + Shown(options.date);
+    }
     if (status != 0) {
         result.exit = true;
         result.exitCode = status;
@@ -239,6 +254,27 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--language belongs to headless matches: add --headless --autoplay";
+        return result;
+    }
+    const bool challengeGiven = challengeOption->count() > 0;
+    if (options.daily && challengeGiven) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--daily and --challenge each name the match to play: choose one";
+        return result;
+    }
+    if (dateOption->count() > 0 && !options.daily) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--date sets the day of --daily: add --daily";
+        return result;
+    }
+    if ((options.daily || challengeGiven) && !(options.headless && options.autoplay)) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = std::string(options.daily ? "--daily" : "--challenge") +
+                        " belongs to headless matches: add --headless --autoplay (in the game, the main "
+                        "menu plays them)";
         return result;
     }
     if ((options.headless || !options.screenshot.empty()) && options.frames == 0)

@@ -31,6 +31,11 @@ struct CommandLine {
     bool cohortGiven = false;
     // The device language of a headless run: English unless asked, never the machine's locale.
     SystemLanguage language = SystemLanguage::English;
+    // --daily: headless matches are the day's match (--date YYYY-MM-DD sets the day, default today in UTC);
+    // --challenge CODE: they are the code's match. The seed still drives the bot.
+    bool daily = false;
+    std::string date;  // checked: empty or a real YYYY-MM-DD
+    std::string challenge;
     // --trace-player: in the window, print the player's marker and the globe's pose
     bool tracePlayer = false;
     // --set-debug-password: read the debug panel's password from stdin, store its salted hash in the

@@ -42,6 +42,7 @@
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
+#include "toolkit/util/UtcDay.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/screens/UIFakeVideoPanel.h"
 #include "ui/widgets/UIUtils.h"
@@ -357,6 +358,9 @@ HeadlessOptions ApplicationRun(const CommandLine& o) {
     run.saveDir = o.saveDir;
     run.language = o.language;
     if (o.cohortGiven) run.cohort = o.cohort;
+    run.daily = o.daily;
+    if (!o.date.empty()) run.day = UtcDay::Parse(o.date);
+    run.challenge = o.challenge;
     return run;
 }
 

@@ -71,6 +71,31 @@ void LevelGenerator::GenerateLevel(const CoreDef& def, std::int64_t levelIndex, 
     sections = GetLevelTargetsList(def, levelIndex, category->id, random, seenTargets, features);
 }
 
+void LevelGenerator::GenerateSealedLevel(const CoreDef& def, std::int64_t levelIndex, Random& random,
+                                         const CategoryDef* pinnedCategory, TargetList& sections,
+                                         const CategoryDef*& catDef) {
+    const NoABFeatures none;
+    sections.clear();
+    catDef = nullptr;
+    const LevelDef* level = def.GetLevel(levelIndex, none);
+    if (level == nullptr) return;
+    if (!level->forcedTargets.empty()) {
+        const CategoryDef* authored = def.GetCategory(level->forcedTargets.front()->category);
+        if (pinnedCategory == nullptr || pinnedCategory == authored) {
+            sections = level->forcedTargets;
+            catDef = authored;
+            return;
+        }
+    }
+    const CategoryDef* category =
+        def.GetCategory(RandomPoolUtils::DrawElementFromPool(random, level->randomCategoryPool));
+    if (pinnedCategory != nullptr) category = pinnedCategory;
+    catDef = category;
+    if (category == nullptr) return;
+    TargetSet noneSeen;
+    sections = GetLevelTargetsList(def, levelIndex, category->id, random, noneSeen, none);
+}
+
 TargetList LevelGenerator::GetLevelTargetsList(const CoreDef& def, std::int64_t levelIdx,
                                                std::string_view category, Random& random,
                                                TargetSet& seenTargets, const IABFeatureSource& features) {

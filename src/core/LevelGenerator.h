@@ -46,6 +46,14 @@ public:
                               const CategoryDef*& catDef,
                               const IABFeatureSource& features = CurrentABFeatures());
 
+    // A level drawn from the seed alone, the same for every player whatever their history: no previous
+    // category, no seen targets, no A/B feature (the default level list). The category is drawn from the
+    // level's pool as usual, then `pinnedCategory` (when given) replaces it, so the draws that follow stay
+    // where they would be. A level's authored targets are kept when they are of the pinned category.
+    static void GenerateSealedLevel(const CoreDef& def, std::int64_t levelIndex, Random& random,
+                                    const CategoryDef* pinnedCategory, TargetList& sections,
+                                    const CategoryDef*& catDef);
+
     static TargetList GetLevelTargetsList(const CoreDef& def, std::int64_t levelIdx,
                                           std::string_view category, Random& random, TargetSet& seenTargets,
                                           const IABFeatureSource& features = CurrentABFeatures());

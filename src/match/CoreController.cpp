@@ -38,6 +38,8 @@ namespace gr {
 
 namespace {
 
+const NoABFeatures kNoFeatures;
+
 GameObject* Make(const std::string& templateName, Transform* parent) {
     return PoolsManager::InstantiatePrefab(templateName, parent, glm::vec3(0.0f), math::Identity(), true);
 }
@@ -131,6 +133,15 @@ void CoreController::Warmup(std::int64_t levelIdx) {
         Log::Error(this, "CoreController has no definitions");
         return;
     }
+    if (runBeforeSealed) {
+        random = runBeforeSealed->random;
+        currentSeed = runBeforeSealed->currentSeed;
+        CurrentLevelIdx = runBeforeSealed->levelIdx;
+        CurrentCategoryDef = runBeforeSealed->category;
+        CurrentCategoryWasForced = runBeforeSealed->categoryWasForced;
+        runBeforeSealed.reset();
+    }
+    sealedMatch.reset();
     int seed = currentSeed;
     if (!(def->replaySameLevels && levelIdx == CurrentLevelIdx)) {
         seed = random.Next();
@@ -141,11 +152,29 @@ void CoreController::Warmup(std::int64_t levelIdx) {
     GameStateMachine.SetState(&GS_WARMUP);
 }
 
+void CoreController::WarmupSealed(const SealedMatch& match) {
+    Setup();
+    if (!def) {
+        Log::Error(this, "CoreController has no definitions");
+        return;
+    }
+    if (!runBeforeSealed)
+        runBeforeSealed =
+            RunState{random, currentSeed, CurrentLevelIdx, CurrentCategoryDef, CurrentCategoryWasForced};
+    sealedMatch = match;
+    currentSeed = static_cast<int>(match.seed);
+    random = Random(match.seed);
+    sealedShuffle = Random(match.seed ^ 0x9E3779B9u);
+    CurrentLevelIdx = match.level;
+    GameStateMachine.SetState(&GS_WARMUP);
+}
+
 void CoreController::EnterWarmup() {
     ReviveDone = false;
     fsShownThisgame = false;
     Cleanup();
-    CurrentLevelDef = def->GetLevel(CurrentLevelIdx);
+    CurrentLevelDef =
+        sealedMatch ? def->GetLevel(CurrentLevelIdx, NoABFeatures()) : def->GetLevel(CurrentLevelIdx);
     CurrentRoundIndex = 0;
     SetupAmbiance();
     GenerateLevel();
@@ -231,7 +260,10 @@ void CoreController::GameUpdate() {
 }
 
 void CoreController::Restart() {
-    Warmup(CurrentLevelIdx);
+    if (sealedMatch)
+        WarmupSealed(*sealedMatch);
+    else
+        Warmup(CurrentLevelIdx);
     PreStart();
 }
 
@@ -412,6 +444,16 @@ void CoreController::RemoveFromMatch(Opponent& op) {
 // --------------------------------------------------------------------------------------
 
 void CoreController::GenerateLevel() {
+    if (sealedMatch) {
+        const CategoryDef* category = nullptr;
+        LevelGenerator::GenerateSealedLevel(*def, CurrentLevelIdx, random,
+                                            def->GetCategory(sealedMatch->category), currentLevelTargets,
+                                            category);
+        if (currentLevelTargets.empty()) Log::Error(this, "Level {0} has no target", CurrentLevelIdx);
+        CurrentCategoryDef = category;
+        CurrentCategoryWasForced = false;
+        return;
+    }
     const std::string lastCat = CurrentCategoryDef ? CurrentCategoryDef->id : std::string();
     const CategoryDef* forced = ForcedCategory;
     if (forced == nullptr && RandomizedCategory) forced = GetRandomCategory();
@@ -580,7 +622,7 @@ void CoreController::CreateCurrentRound() {
 
     // Which AI guesses tightest changes every round; the order is not level content.
     std::vector<Ref<AI>> order = Ais;
-    Random& shuffle = Random::Shared();
+    Random& shuffle = sealedMatch ? sealedShuffle : Random::Shared();
     for (size_t k = order.size(); k-- > 1;) {
         const int j = shuffle.Next(0, static_cast<int>(k) + 1);
         std::swap(order[k], order[static_cast<size_t>(j)]);
@@ -600,7 +642,7 @@ void CoreController::CreateCurrentRound() {
         op->SetCurrentTarget(t);
         op->ResetRound();
     }
-    seenTargets.insert(t.get());
+    if (!sealedMatch) seenTargets.insert(t.get());
 }
 
 // ---- Pickups and power-ups
@@ -608,7 +650,8 @@ void CoreController::CreateCurrentRound() {
 
 void CoreController::AddPickups(bool levelStart) {
     const std::vector<SpawnedPickup> made = MatchPickups::AddPickups(
-        *def, random, levelStart, dynamicCont.Get(), CurrentEarth.Get(), CurrentABFeatures());
+        *def, random, levelStart, dynamicCont.Get(), CurrentEarth.Get(),
+        sealedMatch ? static_cast<const IABFeatureSource&>(kNoFeatures) : CurrentABFeatures());
     for (const SpawnedPickup& spawned : made)
         if (spawned.pickup != nullptr) onPickupAdded.Invoke(*spawned.pickup, spawned.coord);
 }

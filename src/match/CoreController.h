@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -71,6 +73,17 @@ struct MatchHooks {
     std::function<void()> onGamePlayed;
     // The ambiance of a level (index truncated to 32 bits).
     std::function<void(int levelIdx, bool onFire, bool forceReload)> setAmbianceLevel;
+};
+
+// A match named by its seed, level and category alone (a challenge code, the day's match): every player who
+// plays it meets the same targets and rivals with the same guesses, whatever their history or A/B cohort.
+// An empty category is drawn from the level's pool.
+struct SealedMatch {
+    std::uint32_t seed = 0;
+    std::int64_t level = 0;
+    std::string category;
+
+    friend bool operator==(const SealedMatch&, const SealedMatch&) = default;
 };
 
 class CoreController : public CoreBehaviour {
@@ -149,6 +162,11 @@ public:
 
     // ---- Entry points -------------------------------------------------------------------------------------
     void Warmup(std::int64_t levelIdx);
+    // Warms the sealed match up. It draws nothing from the player's run: no seen targets added, the pending
+    // category choice kept, and the next Warmup carries on as if it had never been played.
+    void WarmupSealed(const SealedMatch& match);
+    // The sealed match being played, or nothing for a level of the player's run.
+    const std::optional<SealedMatch>& CurrentSealedMatch() const { return sealedMatch; }
     void PreStart();
     void Go();
     void Restart();
@@ -249,6 +267,18 @@ private:
 
     const CategoryDef* ForcedCategory = nullptr;
     bool RandomizedCategory = false;
+    std::optional<SealedMatch> sealedMatch;
+    // The player's run as it stood before a sealed match, given back at the next Warmup.
+    struct RunState {
+        Random random;
+        int currentSeed = 0;
+        std::int64_t levelIdx = 0;
+        const CategoryDef* category = nullptr;
+        bool categoryWasForced = false;
+    };
+    std::optional<RunState> runBeforeSealed;
+    // Which rival guesses tightest in a sealed match: from its seed, not the engine's shared generator.
+    Random sealedShuffle{0u};  // seeded (not clock-seeded): it must not take a clock seed from the others
     // The level's seeded draws (targets, rivals' names and guesses, pickups); skins come from the other.
     Random random;
     Random nonDeterministicRandom;

@@ -183,5 +183,49 @@ TEST(CommandLine, ReadsNumbersAtTheEndsOfTheirRanges) {
     EXPECT_EQ(Parse({"--headless", "--autoplay", "--skill", "2.5"}).options.skill, 2.5f);
 }
 
+TEST(CommandLine, TheDailyAndChallengeMatchesOfHeadlessRuns) {
+    const CommandLineResult daily = Parse({"--headless", "--autoplay", "--daily", "--date", "2024-02-29"});
+    ASSERT_FALSE(daily.exit) << daily.output;
+    EXPECT_TRUE(daily.options.daily);
+    EXPECT_EQ(daily.options.date, "2024-02-29");
+    EXPECT_TRUE(Parse({"--headless", "--autoplay", "--daily"}).options.date.empty()) << "today, then";
+    const CommandLineResult code = Parse({"--headless", "--autoplay", "--challenge", "R8A531YS7W"});
+    ASSERT_FALSE(code.exit) << code.output;
+    EXPECT_EQ(code.options.challenge, "R8A531YS7W");
+
+    const struct {
+        std::vector<const char*> args;
+        int status;
+        const char* message;
+    } wrong[] = {
+        {{"--headless", "--autoplay", "--daily", "--date", "2023-02-29"},
+         105,
+         "--date: expected a day as YYYY-MM-DD from 1970 on, got 2023-02-29"},
+        {{"--headless", "--autoplay", "--daily", "--date", "25/12/2026"},
+         105,
+         "--date: expected a day as YYYY-MM-DD from 1970 on, got 25/12/2026"},
+        {{"--headless", "--autoplay", "--date", "2026-12-25"},
+         1,
+         "--date sets the day of --daily: add --daily"},
+        {{"--headless", "--autoplay", "--daily", "--challenge", "R8A531YS7W"},
+         1,
+         "--daily and --challenge each name the match to play: choose one"},
+        {{"--daily"},
+         1,
+         "--daily belongs to headless matches: add --headless --autoplay (in the game, the main menu plays "
+         "them)"},
+        {{"--headless", "--challenge", "X"},
+         1,
+         "--challenge belongs to headless matches: add --headless --autoplay (in the game, the main menu "
+         "plays them)"},
+    };
+    for (const auto& w : wrong) {
+        const CommandLineResult r = Parse(w.args);
+        EXPECT_TRUE(r.exit) << w.message;
+        EXPECT_EQ(r.exitCode, w.status) << w.message;
+        EXPECT_EQ(r.output, w.message);
+    }
+}
+
 }  // namespace
 }  // namespace gr

@@ -11,10 +11,15 @@
 #include "actors/pickups/PowerUpController.h"
 #include "actors/ranking/RankingController.h"
 #include "match/CoreController.h"
+#include "meta/challenge/ChallengeController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "toolkit/util/VersionUtils.h"
 
 namespace gr {
+
+EventLog::EventLog(std::ostream& out)
+    : out(&out), dataVersion(VersionUtils::GetVersionData().GetVersionLongName()) {}
 
 double EventLog::Number(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
@@ -86,7 +91,8 @@ void EventLog::Attach(CoreController& c) {
                            {"category", cc.CurrentCategoryDef ? cc.CurrentCategoryDef->id : std::string()},
                            {"forced", cc.CurrentCategoryWasForced},
                            {"targets", targets},
-                           {"contestants", contestants}});
+                           {"contestants", contestants},
+                           {"code", ChallengeController::CodeOf(cc, dataVersion)}});
     }));
     subscriptions.push_back(c.onGameStarted.Subscribe([this] { Write("onGameStarted"); }));
     subscriptions.push_back(c.onRoundStart.Subscribe([this] {

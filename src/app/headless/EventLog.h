@@ -19,6 +19,7 @@
 //   onOpponentEliminated {contestants}, onSectionChanged {round}, onFinalBattleStart {armies {contestant:
 //   size}}, battleKill {army (0 the player's), remaining}, onGameWon / onGameOver {rankingValue, rank},
 //   onRevive, onPowerUpStart / onPowerUpEnd {type}, onWinCurrencies {count}.
+// onWarmup ends with code, the match's challenge code (meta/challenge/ChallengeCode.h).
 
 #include <iosfwd>
 #include <string>
@@ -39,7 +40,7 @@ class EventLog {
 public:
     using Fields = nlohmann::ordered_json;
 
-    explicit EventLog(std::ostream& out) : out(&out) {}
+    explicit EventLog(std::ostream& out);
 
     void Attach(CoreController& controller);
     void Detach();
@@ -56,6 +57,7 @@ public:
 private:
     std::ostream* out;
     CoreController* controller = nullptr;
+    std::string dataVersion;  // named by the challenge codes
     void NameContestants();
     Fields RankFields() const;
 

@@ -24,6 +24,7 @@
 #include "match/MatchTemplates.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppController.h"
+#include "meta/challenge/ChallengeController.h"
 #include "meta/screens/EndScreens.h"
 #include "meta/screens/Shop.h"
 #include "meta/services/FreeCoinsOffer.h"
@@ -299,6 +300,18 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     appOptions.cohort = options.cohort;
     appScene = AppScene::Build(*scene, appOptions, error);
     if (!appScene) return false;
+    ChallengeController& challenges = *appScene->challenges;
+    if (options.day) challenges.day = options.day;
+    if (!options.challenge.empty()) {
+        const ChallengeCode::Decoded code =
+            ChallengeCode::Decode(options.challenge, challenges.dataVersion,
+                                  static_cast<int>(appScene->coreDef->categories.size()));
+        if (code.problem != ChallengeCode::Problem::None) {
+            if (error)
+                *error = "--challenge " + options.challenge + ": " + ChallengeCode::Describe(code.problem);
+            return false;
+        }
+    }
     match = std::make_unique<MatchScene>(appScene->match);
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed,
                                         options.autoValidationShare);
@@ -371,6 +384,10 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
     MatchReport report;
 
     if (options.shop) Shop();
+    if (options.daily)
+        appScene->challenges->WarmupDaily();
+    else if (!options.challenge.empty())
+        appScene->challenges->WarmupCode(options.challenge);
     report.level = controller.CurrentLevelIdx;
     report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
 

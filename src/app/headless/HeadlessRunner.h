@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/engine/SystemLanguage.h"
+#include "toolkit/util/UtcDay.h"
 
 namespace gr {
 
@@ -64,6 +65,11 @@ struct HeadlessOptions {
     std::string saveDir;                   // application: the save folder; empty: a temporary one
     std::optional<std::string> cohort;     // application: the player's cohort from now on ("": none)
     bool shop = true;                      // application: the bot spends its coins at the menu
+    // Application: every match is the day's (`day`, else today in UTC), or the challenge code's when one
+    // is given; their draws come from the day or the code alone, the seed only drives the bot.
+    bool daily = false;
+    std::optional<UtcDay> day;
+    std::string challenge;
     // The device language the run reports, whatever the machine's locale: a run's texts and log do not
     // depend on where it is played.
     SystemLanguage language = SystemLanguage::English;

@@ -109,16 +109,24 @@ void AppController::Restart() {
 
 // ---- Match results ----------------------------------------------------------------------------------------
 
+// A sealed match (the day's, a challenge code's) is not the player's level: it does not move it.
+bool AppController::PlayingOwnLevel() const {
+    const CoreController* core = coreGame.Get();
+    return core == nullptr || !core->CurrentSealedMatch();
+}
+
 void AppController::OnGameEnded() {
-    Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+    if (PlayingOwnLevel()) Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
     RegisterBestScore();
     SaveData();
     onLevelCleared.Invoke();
 }
 
 void AppController::OnGameOver() {
-    Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
-    gameOverCounted = true;
+    if (PlayingOwnLevel()) {
+        Data().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+        gameOverCounted = true;
+    }
     RegisterBestScore();
     SaveData();
 }

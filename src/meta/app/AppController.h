@@ -115,6 +115,8 @@ public:
 
     // ---- Match results ------------------------------------------------------------------------------------
     void OnGameStarted() { gameOverCounted = false; }
+    // False while a sealed match plays (CoreController::CurrentSealedMatch): its result moves no level.
+    bool PlayingOwnLevel() const;
     void OnGameEnded();
     void OnGameOver();
     // A revive takes back the level that the game over counted: the match goes on and is counted once,

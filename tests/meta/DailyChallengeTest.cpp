@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "actors/ai/AI.h"
+#include "actors/contestants/Opponent.h"
+#include "app/AppScene.h"
+#include "app/headless/HeadlessRunner.h"
+#include "match/CoreController.h"
+#include "meta/SaveTestKit.h"
+#include "meta/challenge/ChallengeController.h"
+#include "meta/challenge/DailyStats.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+
+namespace gr {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<json> Lines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+// What a warm-up draws: everything of its onWarmup line but the frame and time it came at.
+json Draw(const json& warmup) {
+    json draw = warmup;
+    draw.erase("frame");
+    draw.erase("t");
+    return draw;
+}
+
+// Whole application runs, headless, each install in its own save folder.
+class DailyChallengeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("gr-daily-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        Random::SetClockSeedOverride(std::nullopt);
+    }
+
+    struct Run {
+        std::vector<MatchReport> reports;
+        std::vector<json> events;
+        std::vector<json> warmups;  // onWarmup lines, in order
+    };
+
+    // `install` names the save folder; the options given are applied over an application run.
+    Run Play(const std::string& install, int matches, std::uint32_t seed, const HeadlessOptions& extra) {
+        Run run;
+        std::ostringstream log;
+        HeadlessOptions options = extra;
+        options.application = true;
+        options.saveDir = (root / install).string();
+        options.matches = matches;
+        options.seed = seed;
+        options.maxSeconds = 600.0f;
+        options.eventsStream = &log;
+        {
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            EXPECT_TRUE(runner.Setup(&error)) << error;
+            for (int i = 0; i < matches; ++i) run.reports.push_back(runner.PlayMatch());
+        }
+        run.events = Lines(log.str());
+        for (const json& line : run.events)
+            if (line["event"] == "onWarmup") run.warmups.push_back(line);
+        return run;
+    }
+
+    static HeadlessOptions Daily(const char* day) {
+        HeadlessOptions o;
+        o.daily = true;
+        o.day = UtcDay::Parse(day);
+        return o;
+    }
+
+    // The warm-up of the day's match: the one after the menu's (the application warms its level up first).
+    static json DailyDraw(const Run& run) {
+        EXPECT_GE(run.warmups.size(), 2u);
+        return run.warmups.size() >= 2 ? Draw(run.warmups[1]) : json();
+    }
+
+    fs::path root;
+};
+
+TEST_F(DailyChallengeTest, EveryInstallDrawsTheSameDayAndANewOneTheNextDay) {
+    // Install B has played on, in another A/B cohort whose level list is not the default one.
+    HeadlessOptions other;
+    other.cohort = "ProgressionAlt1";
+    const Run progress = Play("b", 4, 11, other);
+    ASSERT_EQ(progress.reports.size(), 4u);
+
+    const Run a = Play("a", 1, 1, Daily("2026-12-25"));
+    const Run b = Play("b", 1, 7, Daily("2026-12-25"));
+    ASSERT_NE(Draw(a.warmups[0])["level"], Draw(b.warmups[0])["level"]) << "the installs' own levels differ";
+    const json dayA = DailyDraw(a);
+    EXPECT_EQ(dayA, DailyDraw(b)) << "same targets, category, rivals and code for both players";
+    EXPECT_FALSE(dayA["targets"].empty());
+
+    const Run next = Play("a", 1, 1, Daily("2026-12-26"));
+    const json dayNext = DailyDraw(next);
+    EXPECT_NE(dayNext["seed"], dayA["seed"]);
+    EXPECT_NE(dayNext["targets"], dayA["targets"]);
+
+    // The daily does not move the player's own level: the menu warms the same level up after it.
+    EXPECT_EQ(Draw(next.warmups[0])["level"], Draw(a.warmups[0])["level"]);
+}
+
+TEST_F(DailyChallengeTest, EveryRivalAimsAtTheSameCityWhateverTheBotsSeed) {
+    // Each rival's destination in the first round, by name: the guesses come from the day, and so does
+    // which rival guesses tightest (not from the engine's shared generator, which the run's seed sets).
+    auto aims = [this](const std::string& install, std::uint32_t seed) {
+        HeadlessOptions options = Daily("2026-12-25");
+        options.application = true;
+        options.saveDir = (root / install).string();
+        options.seed = seed;
+        LogCapture quiet;
+        HeadlessRunner runner(options);
+        std::string error;
+        EXPECT_TRUE(runner.Setup(&error)) << error;
+        runner.Application()->challenges->WarmupDaily();
+        std::vector<std::pair<std::string, std::vector<float>>> out;
+        for (const Ref<AI>& ai : runner.Controller().Ais)
+            out.push_back({ai->Opponent()->Name, {ai->currentTargetCoord.x, ai->currentTargetCoord.y}});
+        return out;
+    };
+    const auto first = aims("one", 1);
+    ASSERT_GE(first.size(), 2u);
+    for (std::uint32_t seed : {2u, 7u, 1234u})
+        EXPECT_EQ(aims("s" + std::to_string(seed), seed), first) << seed;
+}
+
+TEST_F(DailyChallengeTest, AMatchReplayedFromItsCodeGivesTheSameLog) {
+    const Run day = Play("sender", 1, 3, Daily("2026-12-25"));
+    const std::string code = DailyDraw(day)["code"];
+    HeadlessOptions fromCode;
+    fromCode.challenge = code;
+    const Run replay = Play("friend", 1, 3, fromCode);
+    ASSERT_EQ(replay.events.size(), day.events.size());
+    size_t firstWarmup = 0;
+    while (firstWarmup < day.events.size() && day.events[firstWarmup]["event"] != "onWarmup") ++firstWarmup;
+    // From the menu's warm-up on (the analytics' build line before it names no match), line by line.
+    for (size_t i = firstWarmup; i < day.events.size(); ++i)
+        ASSERT_EQ(replay.events[i], day.events[i]) << "line " << i + 1;
+    EXPECT_EQ(replay.reports[0].distancesKm, day.reports[0].distancesKm);
+
+    // Another bot seed plays the same match differently: the rivals' cities are the code's, the play is not.
+    const Run otherPlayer = Play("third", 1, 9, fromCode);
+    EXPECT_EQ(Draw(otherPlayer.warmups[1]), DailyDraw(day));
+}
+
+TEST_F(DailyChallengeTest, ABadCodeStopsTheRunWithItsReason) {
+    const std::string good = ChallengeCode::Encode({4, 3, 1}, "0.1.1");
+    const struct {
+        std::string code;
+        const char* says;
+    } cases[] = {
+        {good.substr(0, 9) + (good[9] == '7' ? "8" : "7"), "mistyped"},
+        {"HELLO", "not a Globe Rush code"},
+        {ChallengeCode::Encode({4, 3, 1}, "9.9.9-other"), "another version"},
+    };
+    for (const auto& c : cases) {
+        if (ChallengeCode::VersionTag("9.9.9-other") == ChallengeCode::VersionTag("0.1.1") &&
+            std::string(c.says) == "another version")
+            continue;
+        HeadlessOptions options;
+        options.application = true;
+        options.saveDir = (root / "bad").string();
+        options.challenge = c.code;
+        LogCapture quiet;
+        HeadlessRunner runner(options);
+        std::string error;
+        EXPECT_FALSE(runner.Setup(&error)) << c.code;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST_F(DailyChallengeTest, OnlyTheDaysFirstAttemptIsScored) {
+    const Run run = Play("player", 3, 2, Daily("2026-12-25"));
+    ASSERT_EQ(run.reports.size(), 3u);
+    const DailyStatsReadResult stats = DailyStatsFromJson(ReadFile(root / "player" / "stats.json"), "stats");
+    ASSERT_TRUE(stats.ok) << stats.error;
+    EXPECT_EQ(stats.record.played, 1) << "the replays were practice";
+    EXPECT_EQ(stats.record.won, run.reports[0].result == "won" ? 1 : 0);
+    EXPECT_EQ(stats.record.last.day, "2026-12-25");
+    EXPECT_EQ(stats.record.last.rank, run.reports[0].rank);
+    EXPECT_EQ(stats.record.last.bands.size(), run.reports[0].distancesKm.size());
+    EXPECT_EQ(stats.record.guesses, static_cast<int>(run.reports[0].distancesKm.size()));
+    double sum = 0;
+    for (float d : run.reports[0].distancesKm) sum += d;
+    EXPECT_NEAR(stats.record.distanceSumKm, sum, 0.01);
+    // The saved record keeps its format: nothing of the daily in it.
+    EXPECT_EQ(ReadFile(root / "player" / "SavedData.json").find("daily"), std::string::npos);
+    EXPECT_EQ(ReadFile(root / "player" / "SavedData.json").find("stats"), std::string::npos);
+
+    // The next day scores again.
+    Play("player", 1, 2, Daily("2026-12-26"));
+    const DailyStatsReadResult after = DailyStatsFromJson(ReadFile(root / "player" / "stats.json"), "stats");
+    ASSERT_TRUE(after.ok) << after.error;
+    EXPECT_EQ(after.record.played, 2);
+}
+
+// ---- The statistics' own rules --------------------------------------------------------------------------
+
+TEST(DailyStats, StreaksCountDaysWonInARow) {
+    savetest::TempSaveFolder folder;
+    DailyStatsController stats;
+    const UtcDay d0 = *UtcDay::Parse("2026-03-01");
+    auto play = [&stats](UtcDay day, bool won, int rank) {
+        stats.BeginAttempt(day);
+        stats.FinishAttempt(day, won, rank, {120.0f, 80.0f}, {1, 0});
+    };
+    play(d0, true, 1);
+    play(d0.Next(), true, 1);
+    EXPECT_EQ(stats.View(d0.Next()).currentStreak, 2);
+    EXPECT_EQ(stats.View(d0.Next().Next()).currentStreak, 2) << "alive until the next day is played";
+    play(d0.Next().Next(), false, 3);
+    EXPECT_EQ(stats.View(d0.Next().Next()).currentStreak, 0);
+    const UtcDay d4 = d0.Next().Next().Next().Next();
+    play(d4, true, 1);
+    play(d4.Next().Next(), true, 2);  // a day skipped: a new streak
+    const DailyStatsView v = stats.View(d4.Next().Next());
+    EXPECT_EQ(v.currentStreak, 1);
+    EXPECT_EQ(v.bestStreak, 2);
+    EXPECT_EQ(v.played, 5);
+    EXPECT_EQ(v.won, 4);
+    EXPECT_EQ(v.winPercent, 80);
+    EXPECT_FLOAT_EQ(v.meanDistanceKm, 100.0f);
+    EXPECT_EQ(v.ranks, (std::vector<int>{3, 1, 1}));
+    EXPECT_TRUE(v.resultToday);
+    EXPECT_EQ(stats.View(d4.Next().Next().Next().Next()).currentStreak, 0) << "a day missed ends it";
+
+    // A second finish of the same day, or one never begun, changes nothing.
+    const DailyStats before = stats.SavedData();
+    stats.FinishAttempt(d4.Next().Next(), true, 1, {1.0f}, {0});
+    stats.FinishAttempt(d4.Next().Next().Next(), true, 1, {1.0f}, {0});
+    EXPECT_EQ(stats.SavedData(), before);
+}
+
+TEST(DailyStats, AnAttemptLeftUnfinishedIsAPlayedDayLost) {
+    savetest::TempSaveFolder folder;
+    const UtcDay day = *UtcDay::Parse("2026-05-10");
+    {
+        DailyStatsController stats;
+        stats.BeginAttempt(day.Previous());
+        stats.FinishAttempt(day.Previous(), true, 1, {}, {});
+        stats.BeginAttempt(day);  // the game is closed mid-match
+    }
+    DailyStatsController reopened;
+    EXPECT_TRUE(reopened.Attempted(day));
+    const DailyStatsView v = reopened.View(day);
+    EXPECT_EQ(v.played, 2);
+    EXPECT_EQ(v.won, 1);
+    EXPECT_EQ(v.currentStreak, 0) << "today was started and not won";
+    EXPECT_TRUE(v.playedToday);
+    EXPECT_FALSE(v.resultToday);
+}
+
+TEST(DailyStats, AnUnreadableFileIsKeptAsideAndTheSaveLeftAlone) {
+    savetest::TempSaveFolder folder;
+    folder.Write("SavedData.json", "{\"audioEnabled\":false}");
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"{not json", "syntax"},
+        {"{\"played\":-1}", "/played"},
+        {"{\"played\":1,\"won\":2}", "/won"},
+        {"{\"lastPlayedDay\":\"2026-02-30\"}", "/lastPlayedDay"},
+        {"{\"ranks\":[1,\"x\"]}", "/ranks/1"},
+    };
+    for (const auto& c : bad) {
+        const DailyStatsReadResult read = DailyStatsFromJson(c.text, "stats.json");
+        EXPECT_FALSE(read.ok) << c.text;
+        EXPECT_NE(read.error.find(c.why), std::string::npos) << read.error;
+    }
+
+    folder.Write("stats.json", "{\"played\": 3, \"won\": ");
+    {
+        LogCapture quiet;
+        DailyStatsController stats;
+        stats.BeginAttempt(*UtcDay::Parse("2026-05-10"));
+        stats.Flush();
+    }
+    std::vector<std::string> entries = folder.Entries();
+    ASSERT_EQ(entries.size(), 3u) << "the save, the fresh stats and the old ones kept aside";
+    EXPECT_EQ(entries[0], "SavedData.json");
+    EXPECT_EQ(entries[1], "stats.json");
+    EXPECT_EQ(entries[2].rfind("stats.json.corrupt-", 0), 0u) << entries[2];
+    EXPECT_EQ(folder.Read(entries[2]), "{\"played\": 3, \"won\": ");
+    EXPECT_EQ(folder.Read("SavedData.json"), "{\"audioEnabled\":false}");
+    const DailyStatsReadResult fresh = DailyStatsFromJson(folder.Read("stats.json"), "stats.json");
+    ASSERT_TRUE(fresh.ok) << fresh.error;
+    EXPECT_EQ(fresh.record.played, 1);
+}
+
+TEST(DailyShare, OneSquarePerRoundByBandAndNoPlaceNames) {
+    EXPECT_EQ(ChallengeController::BandSquares({0, 1, 2, 3, 4, 5, 9}),
+              "\xF0\x9F\x9F\xA9\xF0\x9F\x9F\xA6\xF0\x9F\x9F\xA8\xF0\x9F\x9F\xA7\xF0\x9F\x9F\xA5\xE2\xAC\x9B"
+              "\xE2\xAC\x9B");
+    savetest::TempSaveFolder folder;
+    DailyStatsController stats;
+    ChallengeController challenges;  // not in a scene: only its share text is used
+    challenges.stats = &stats;
+    EXPECT_EQ(challenges.ShareText(nullptr), "") << "nothing to share before a result";
+    const UtcDay day = *UtcDay::Parse("2026-12-25");
+    stats.BeginAttempt(day);
+    stats.FinishAttempt(day, false, 3, {150.0f, 2500.0f}, {1, 4});
+    EXPECT_EQ(challenges.ShareText(nullptr),
+              "Globe Rush daily 2026-12-25: #3\n\xF0\x9F\x9F\xA6\xF0\x9F\x9F\xA5");
+}
+
+}  // namespace
+}  // namespace gr
