@@ -22,8 +22,10 @@ constexpr Range kRanges[] = {
     {0x20, 0x60},    // ASCII
     {0xA0, 0x60},    // Latin-1
     {0x100, 0x80},   // Latin Extended-A
+    {0x218, 4},      // S and T with a comma below (Romanian: Chișinău)
     {0x370, 0x90},   // Greek
     {0x400, 0x100},  // Cyrillic
+    {0x1EA0, 0x5A},  // Vietnamese vowels with two marks (Hạ Long, Hội An)
     {0x2010, 0x30},  // dashes, quotes, bullet, ellipsis
     {0x20AC, 1},     // euro sign
 };

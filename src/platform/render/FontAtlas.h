@@ -1,8 +1,8 @@
 #pragma once
 
 // FontAtlas: one TrueType font rasterised once into a picture of glyphs (stb_truetype), covering Latin
-// (with Latin-1 and Latin Extended-A), Greek, Cyrillic and common punctuation. It is the FontMetrics the
-// UI text layout measures with, so what is laid out is what is drawn.
+// (with Latin-1, Latin Extended-A and the Romanian and Vietnamese letters), Greek, Cyrillic and common
+// punctuation. It is the FontMetrics the UI text layout measures with, so what is laid out is what is drawn.
 //
 //   FontAtlas font;
 //   if (!font.Load(Resources::ReadText("fonts/Comfortaa-Bold.ttf").value_or(""))) ...   // logged
