@@ -10,7 +10,7 @@
 //   targets/wonders.json      authored in places/wonders.mjs, an icon of its kind as picture
 //   images/flags/<cc>.png, images/countries/<cc>.png, images/icons/<kind>.png, and the shop thumbnails
 //   images/categories/<id>.png of the categories above but the first three
-//   locales/en.json, locales/fr.json: the "T_" keys (target names) are replaced, every other key is kept.
+//   locales/<language>.json: the "T_" keys (target names) are replaced, every other key is kept.
 // Countries: the 193 UN members, the Vatican and Palestine. Difficulty classes (0 famous .. 2 expert) come
 // from the fame lists below, then from area or population.
 //
@@ -22,7 +22,8 @@ import { fileURLToPath } from 'node:url';
 import { CAPITAL_RENAMES, CAPITAL_SPELLINGS } from './capital-names.mjs';
 import { LANDMARKS } from './places/landmarks.mjs';
 import { WONDERS } from './places/wonders.mjs';
-import { CITY_FR, STATE_FR } from './places/names-fr.mjs';
+import { LANGUAGES, countryNames } from './places/country-names.mjs';
+import { cityNames, stateNames, placeNames } from './places/names.mjs';
 import { countryShapes } from './places/shapes.mjs';
 
 const require = createRequire(import.meta.url);
@@ -60,24 +61,31 @@ const slug = (text) =>
 const round4 = (v) => Math.round(v * 1e4) / 1e4;
 
 // ---- names ------------------------------------------------------------------------------------------
-const texts = new Map(); // key -> {en, fr}
+const texts = new Map(); // key -> { en, fr, ... }: the name in each of LANGUAGES
 // The HUD shows a target's name on one line: the locales' test holds names to 32 characters.
 const MAX_NAME = 32;
-function nameKey(key, en, fr) {
-    for (const text of [en, fr]) if ([...text].length > MAX_NAME) fail(`name longer than ${MAX_NAME} characters: ${text}`);
+function nameKey(key, names) {
+    for (const lang of LANGUAGES) {
+        const text = names[lang];
+        if (typeof text !== 'string' || text === '') fail(`no ${lang} name for ${names.en}`);
+        if ([...text].length > MAX_NAME) fail(`${lang} name longer than ${MAX_NAME} characters: ${text}`);
+    }
     const have = texts.get(key);
-    if (have && (have.en !== en || have.fr !== fr)) return null;
-    texts.set(key, { en, fr });
+    if (have && LANGUAGES.some((lang) => have[lang] !== names[lang])) return null;
+    texts.set(key, names);
     return key;
 }
 // The first of the candidate keys whose texts agree.
-function keyFor(candidates, en, fr) {
+function keyFor(candidates, names) {
     for (const c of candidates) {
-        const k = nameKey(`T_${c.toUpperCase()}`, en, fr);
+        const k = nameKey(`T_${c.toUpperCase()}`, names);
         if (k) return k;
     }
-    fail(`no free key for ${en}`);
+    fail(`no free key for ${names.en}`);
 }
+// A city that bears its country's name (Singapore, Monaco, Djibouti) is called as its country is.
+const namesOfCity = (en, country) => (country && en === country.name.common ? countryNames(country) : cityNames(en));
+const eachLanguage = (make) => Object.fromEntries(LANGUAGES.map((lang) => [lang, make(lang)]));
 
 // ---- pictures -----------------------------------------------------------------------------------------
 const pictures = new Map(); // rel path -> bytes
@@ -197,8 +205,7 @@ const countryDifficulty = (c) => {
 for (const c of countries) {
     const cc = c.cca2;
     const en = c.name.common;
-    const fr = c.translations.fra?.common ?? en;
-    const key = keyFor([slug(en)], en, fr);
+    const key = keyFor([slug(en)], countryNames(c));
     const diff = countryDifficulty(c);
     const shape = shapes.get(c.ccn3);
     if (!shape) fail(`no Natural Earth shape for ${en}`);
@@ -217,8 +224,7 @@ for (const c of countries) {
     catalogues.flags.push(target(`flag_${slug(en)}`, key, 'flags', diff, lat, lon, [flagPath(cc)]));
 
     const capEn = CAPITAL_EN.get(cc) ?? c.capital[0];
-    const capFr = CITY_FR.get(capEn) ?? capEn;
-    const capKey = keyFor([slug(capEn), `${slug(capEn)}_${cc}`], capEn, capFr);
+    const capKey = keyFor([slug(capEn), `${slug(capEn)}_${cc}`], namesOfCity(capEn, c));
     const capDiff = FAMOUS_CAPITALS.has(cc) ? 0 : diff === 0 || place.population >= 1000000 ? 1 : 2;
     const [plon, plat] = place.loc.coordinates;
     catalogues.capitals.push(target(`capital_${slug(capEn)}`, capKey, 'capitals', capDiff, plat, plon, [flagPath(cc)]));
@@ -250,13 +256,13 @@ catalogues.bigcities = [];
         const [lon, lat] = p.loc.coordinates;
         const n = placeName(p);
         const c = countryName.get(p.country);
-        let en = n;
-        let fr = CITY_FR.get(n) ?? n;
+        let names = namesOfCity(n, c);
         if (nameCount.get(n) > 1) {
-            en = `${n} (${c?.name.common ?? p.country})`;
-            fr = `${fr} (${c?.translations.fra?.common ?? c?.name.common ?? p.country})`;
+            if (!c) fail(`no country ${p.country} for ${n}`);
+            const country = countryNames(c);
+            names = eachLanguage((lang) => `${names[lang]} (${country[lang]})`);
         }
-        const key = keyFor([slug(n), `${slug(n)}_${p.country}`], en, fr);
+        const key = keyFor([slug(n), `${slug(n)}_${p.country}`], names);
         const diff = FAMOUS_CITIES.has(n) || p.population >= 8000000 ? 0 : p.population >= 3000000 ? 1 : 2;
         catalogues.bigcities.push(target(`city_${slug(n)}_${p.country.toLowerCase()}`, key, 'bigcities', diff, lat, lon, []));
     }
@@ -269,9 +275,9 @@ for (const p of places
     .sort((a, b) => a.name.localeCompare(b.name, 'en'))) {
     const state = admin1.get(`US.${p.adminCode}`);
     if (!state) fail(`no state for ${p.name}`);
-    const en = `${p.name}, ${state}`;
-    const fr = `${p.name}, ${STATE_FR.get(state) ?? state}`;
-    const key = keyFor([`uscap_${slug(p.name)}`], en, fr);
+    const city = cityNames(p.name);
+    const states = stateNames(state);
+    const key = keyFor([`uscap_${slug(p.name)}`], eachLanguage((lang) => `${city[lang]}, ${states[lang]}`));
     const diff = p.population >= 500000 ? 0 : p.population >= 150000 ? 1 : 2;
     const [lon, lat] = p.loc.coordinates;
     catalogues.uscapitals.push(target(`uscapital_${slug(p.name)}`, key, 'uscapitals', diff, lat, lon, []));
@@ -284,7 +290,7 @@ for (const [file, category, prefix, rows] of [
     ['wonders', 'wonders', 'wonder', WONDERS],
 ]) {
     catalogues[file] = rows.map(([id, en, fr, , lat, lon, diff, kind]) =>
-        target(`${prefix}_${id}`, keyFor([id, `${prefix}_${id}`], en, fr), category, diff, lat, lon, [iconPath(kind)]),
+        target(`${prefix}_${id}`, keyFor([id, `${prefix}_${id}`], placeNames(id, en, fr)), category, diff, lat, lon, [iconPath(kind)]),
     );
 }
 
@@ -321,7 +327,8 @@ for (const [rel, bytes] of [...pictures].sort()) {
 }
 
 // Locales: every key that names a target is this tool's; the others stay as authored, in their order.
-for (const [file, lang] of [['locales/en.json', 'en'], ['locales/fr.json', 'fr']]) {
+for (const lang of LANGUAGES) {
+    const file = `locales/${lang}.json`;
     const path = join(dataRoot, file);
     if (!existsSync(path)) fail(`${file} is missing`);
     const doc = JSON.parse(readFileSync(path, 'utf8'));
