@@ -1,5 +1,6 @@
 #include "GameShotCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -23,9 +24,16 @@ GamePixel ClassifyGamePixel(const std::uint8_t* rgb, const std::uint8_t (&sky)[3
     // The sky box's faces are flat, so the sky is the corner's colour to a rounding step; the daylight sky
     // is close to the lit sea, whose shades come within 4 steps of it.
     if (std::abs(r - sky[0]) + std::abs(g - sky[1]) + std::abs(b - sky[2]) <= 3) return GamePixel::Sky;
-    if (r > 200 && g > 200 && b > 200) return GamePixel::Ice;
+    // Ice is near grey: a lit pink country is as bright but not as even.
+    if (r > 200 && g > 200 && b > 200 && std::max({r, g, b}) - std::min({r, g, b}) <= 24)
+        return GamePixel::Ice;
     if (b > r + 60 && b > g + 40) return GamePixel::Sea;
-    if (g > r + 40 && g > b + 40) return GamePixel::Land;
+    // The countries' soft greens and yellows (green about as strong as red, blue the weakest), pinks (red
+    // ahead, blue above green) and lilacs (blue ahead but red above green). A figure's skin and hair are
+    // warmer than the yellows and never have blue above green.
+    if (g + 10 >= r && g > b + 25) return GamePixel::Land;
+    if (r >= g + 20 && b >= g) return GamePixel::Land;
+    if (b > r + 15 && r > g + 5) return GamePixel::Land;
     return GamePixel::Other;
 }
 

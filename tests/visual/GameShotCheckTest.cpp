@@ -69,11 +69,19 @@ TEST(GameShotCheck, ClassifiesTheGamesColours) {
         GamePixel kind;
     };
     const Case cases[] = {
-        {{107, 168, 235}, GamePixel::Sky},  {{108, 169, 236}, GamePixel::Sky},
+        {{107, 168, 235}, GamePixel::Sky},
+        {{108, 169, 236}, GamePixel::Sky},
         {{104, 166, 229}, GamePixel::Sea},  // lit sea a few steps off the sky
-        {{40, 114, 214}, GamePixel::Sea},   {{109, 201, 86}, GamePixel::Land},
-        {{240, 245, 250}, GamePixel::Ice},  {{251, 217, 143}, GamePixel::Other},  // a figure's skin
-        {{136, 120, 85}, GamePixel::Other},                                       // its hair
+        {{40, 114, 214}, GamePixel::Sea},
+        {{109, 201, 86}, GamePixel::Land},
+        {{240, 245, 250}, GamePixel::Ice},
+        {{251, 217, 143}, GamePixel::Other},  // a figure's skin
+        {{136, 120, 85}, GamePixel::Other},   // its hair
+        // The countries as the lit globe shows them: pink, lilac, yellow and green ones.
+        {{255, 203, 215}, GamePixel::Land},
+        {{216, 200, 251}, GamePixel::Land},
+        {{232, 226, 151}, GamePixel::Land},
+        {{120, 180, 142}, GamePixel::Land},
     };
     for (const Case& c : cases) EXPECT_EQ(ClassifyGamePixel(c.rgb, sky), c.kind) << int(c.rgb[0]);
 }

@@ -86,8 +86,11 @@ Shot Render(RenderDevice& device, SceneRenderer& renderer, Scene& scene, int wid
 bool IsSea(const std::uint8_t* p) {
     return p[2] > p[1] + 20 && p[2] > p[0] + 40;
 }
+// The countries come in soft greens, yellows, pinks and lilacs: not sea, lit (not a shadow or a missing
+// texture's black) and coloured (not the grey of an untextured sphere).
 bool IsLand(const std::uint8_t* p) {
-    return p[1] > p[2] + 20 && p[1] > p[0];
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return !IsSea(p) && lo > 60 && hi - lo > 15;
 }
 
 int Check(const std::string& outDir) {
