@@ -1,247 +1,376 @@
 #!/usr/bin/env node
-// Builds data/images/earth.png, the globe's map: the real Earth's land and sea, equirectangular.
+// Builds the globe's pictures, equirectangular, from Natural Earth's 1:50m countries:
+//   data/images/earth.png              the globe's map (4096 x 2048, palette PNG): each country in one colour
+//                                      of a soft palette where neighbours differ, darker borders and
+//                                      coastlines, Greenland and Antarctica as ice, and seas that deepen away
+//                                      from the coasts and toward the poles, in flat steps like a relief map
+//   data/Geodata/countries-index.png   the same projection and size, one grey level a pixel: 0 for the sea,
+//                                      else the country's index in countries-index.json
+//   data/Geodata/countries-index.json  index -> ISO 3166-1 alpha-2 code (empty where there is none) and name
 //
-// Source: Natural Earth (public domain) through two npm packages pinned in tools/package.json:
-//   world-atlas      land-50m.json, Natural Earth's 1:50m land polygons as TopoJSON
-//   topojson-client  turns it into GeoJSON rings of [longitude, latitude] in degrees
+// Source: Natural Earth (public domain) through npm packages pinned in tools/package.json: world-atlas
+// (countries-50m.json, TopoJSON), topojson-client (rings and the neighbours of each country) and
+// i18n-iso-countries (numeric ISO codes to alpha-2).
 //
-// Layout: WIDTH x HEIGHT pixels, column 0 starts at longitude -180 and the columns run east; row 0 starts
-// at latitude +90 and the rows run south. So u = (lon + 180) / 360 and v = (90 - lat) / 180, the mapping
-// the renderer's UV sphere uses (uv (0, 0) is the image's top-left).
+// Layout: column 0 starts at longitude -180 and the columns run east; row 0 starts at latitude +90 and the
+// rows run south: u = (lon + 180) / 360 and v = (90 - lat) / 180, the mapping the renderer's UV sphere uses.
 //
-// Rasterising: each pixel is split into SUB x SUB samples; a sample is land when an odd number of ring
-// edges lie to its left on its row (even-odd rule over every ring of the land
-// multipolygon, so lakes cut out of continents stay water). Even-odd does not care how a ring winds, which
-// matters here: some small islands come wound the wrong way round in the data (a ring whose spherical area
-// exceeds 2 pi), and a winding-based fill would paint the whole world with them. Such rings are counted
-// and reversed anyway so that the rings we keep mean what they say. Rings that cross the date line (Russia's
-// east, Fiji) and the one that circles the south pole are unwrapped first (see unwrap).
+// Filling: a pixel belongs to a country when its centre lies inside an odd number of that country's rings
+// on its row (even-odd, which does not care how a ring winds: a few small islands come wound the wrong way
+// round in the data). Rings that cross the date line (Russia's east, Fiji) and the one around the south pole
+// are unwrapped and drawn three times side by side (see unwrap). A country too small to cover a pixel
+// centre still gets the pixel of its largest ring's first point, so every country has an index on the map.
 //
-// Colours: a flat, toy-like ocean and land with a lighter coastal band in the sea, Greenland and Antarctica
-// white (isIceRing); the PNG is written with no
-// timestamp, so the same input gives the same bytes.
+// No anti-aliasing: the GPU's mipmaps smooth the edges, and flat colours keep the PNG a small palette image.
 //
-// Usage: (cd tools && npm ci && node make-earth-map.mjs)     writes data/images/earth.png
-//        node make-earth-map.mjs --check                      fails if the committed file differs
+// Usage: node make-earth-map.mjs            writes the three files
+//        node make-earth-map.mjs --check    fails if a committed file differs
 import { createRequire } from 'node:module';
 import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { deflateSync } from 'node:zlib';
+import { encodePng } from './png.mjs';
 
 const require = createRequire(import.meta.url);
 const here = dirname(fileURLToPath(import.meta.url));
 // build-data.sh --check points GR_DATA_OUT at a scratch copy of data/ and compares afterwards.
 const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
-const outPath = join(dataRoot, 'images', 'earth.png');
 
-const WIDTH = 2048;
-const HEIGHT = 1024;
-const SUB = 3;  // samples per pixel side
-const COAST_PIXELS = 3;  // width of the lighter sea band along the coasts
+const WIDTH = 4096;
+const HEIGHT = 2048;
 
-const OCEAN = [36, 110, 206];
-const COAST = [74, 160, 232];
-const LAND = [104, 190, 80];
-const ICE = [236, 244, 250];
+// Soft land colours, none of them a skin or sea tone, so that land, sea and the figures on the globe stay
+// apart (the screenshot checks tell them apart by colour too). Borders and coasts are darker shades of each.
+const LAND = [
+  [160, 206, 130],
+  [214, 226, 146],
+  [240, 232, 152],
+  [240, 190, 198],
+  [204, 188, 232],
+  [132, 196, 150],
+];
+const BORDER_SHADE = 0.74;
+const COAST_SHADE = 0.62;
+const ICE = [240, 246, 250];
+const ICE_COAST = [200, 218, 234];
+// Sea steps from the surf along the coasts to the deepest, coldest water.
+const SURF = [140, 200, 246];
+const SHALLOW = [110, 184, 238];
+const DEEP = [30, 82, 166];
+const POLAR = [22, 54, 124];
+const SEA_STEPS = 24;
+const SEA_FULL_DEPTH_KM = 900;  // coast distance at which the sea reaches its deepest colour
+const ICE_ISO = new Set(['010', '304']);  // Antarctica, Greenland
 
 function fail(message) {
-    console.error(`make-earth-map: ${message}`);
-    process.exit(1);
+  console.error(`make-earth-map: ${message}`);
+  process.exit(1);
 }
 
-function landRings() {
-    const topojson = require('topojson-client');
-    const topology = JSON.parse(readFileSync(require.resolve('world-atlas/land-50m.json'), 'utf8'));
-    const land = topojson.feature(topology, topology.objects.land);
-    const rings = [];
-    const features = land.type === 'FeatureCollection' ? land.features : [land];
-    for (const feature of features) {
-        const g = feature.geometry;
-        const polygons = g.type === 'Polygon' ? [g.coordinates] : g.type === 'MultiPolygon' ? g.coordinates : [];
-        for (const polygon of polygons) for (const ring of polygon) rings.push(ring);
-    }
-    return rings;
+function loadCountries() {
+  const topojson = require('topojson-client');
+  const topology = JSON.parse(readFileSync(require.resolve('world-atlas/countries-50m.json'), 'utf8'));
+  const geometries = topology.objects.countries.geometries;
+  const neighbours = topojson.neighbors(geometries);
+  const countries = geometries.map((g, i) => {
+    const feature = topojson.feature(topology, g);
+    const geometry = feature.geometry;
+    const polygons = !geometry ? [] : geometry.type === 'Polygon' ? [geometry.coordinates]
+      : geometry.type === 'MultiPolygon' ? geometry.coordinates : [];
+    const rings = polygons.flat();
+    return { topoIndex: i, numeric: g.id || '', name: g.properties.name, rings, neighbours: neighbours[i] };
+  });
+  return countries;
 }
 
-// Spherical excess of a closed ring of [lon, lat] degrees (the area it encloses on the unit sphere, by the
-// side its winding selects), as d3-geo computes it.
-function sphericalArea(ring) {
-    const rad = Math.PI / 180;
-    let sum = 0;
-    for (let i = 0; i + 1 < ring.length; ++i) {
-        const [l0, p0] = ring[i];
-        const [l1, p1] = ring[i + 1];
-        const dl = (l1 - l0) * rad;
-        const a = Math.tan((p0 * rad) / 2 + Math.PI / 4);
-        const b = Math.tan((p1 * rad) / 2 + Math.PI / 4);
-        // Area of the spherical triangle (pole, p0, p1).
-        sum += 2 * Math.atan2(Math.sin(dl) * a * b, 1 + a * b * Math.cos(dl));
-    }
-    return sum < 0 ? sum + 4 * Math.PI : sum;
-}
-
-// The ring with its longitudes made continuous (no jump across the date line), so it can be filled on a
-// flat map drawn three times side by side. A ring that winds once around a pole (Antarctica) ends 360
-// degrees from where it began: it is closed along the map's edge at that pole.
+// The ring with its longitudes made continuous (no jump across the date line). A ring that winds once around
+// a pole (Antarctica) ends 360 degrees from where it began: it is closed along the map's edge at that pole.
 function unwrap(ring) {
-    const flat = [ring[0].slice()];
-    for (let i = 1; i < ring.length; ++i) {
-        let lon = ring[i][0];
-        const prev = flat[i - 1][0];
-        while (lon - prev > 180) lon -= 360;
-        while (lon - prev < -180) lon += 360;
-        flat.push([lon, ring[i][1]]);
-    }
-    const turns = Math.round((flat[flat.length - 1][0] - flat[0][0]) / 360);
-    if (turns !== 0) {
-        const meanLat = flat.reduce((sum, p) => sum + p[1], 0) / flat.length;
-        const pole = meanLat < 0 ? -90 : 90;
-        flat.push([flat[flat.length - 1][0], pole], [flat[0][0], pole], flat[0].slice());
-    }
-    return flat;
+  const flat = [ring[0].slice()];
+  for (let i = 1; i < ring.length; ++i) {
+    let lon = ring[i][0];
+    const prev = flat[i - 1][0];
+    while (lon - prev > 180) lon -= 360;
+    while (lon - prev < -180) lon += 360;
+    flat.push([lon, ring[i][1]]);
+  }
+  const turns = Math.round((flat[flat.length - 1][0] - flat[0][0]) / 360);
+  if (turns !== 0) {
+    const meanLat = flat.reduce((sum, p) => sum + p[1], 0) / flat.length;
+    const pole = meanLat < 0 ? -90 : 90;
+    flat.push([flat[flat.length - 1][0], pole], [flat[0][0], pole], flat[0].slice());
+  }
+  return flat;
 }
 
-function rasterise(rings) {
-    const sw = WIDTH * SUB;
-    const sh = HEIGHT * SUB;
-    const coverage = new Uint16Array(WIDTH * HEIGHT);
-    // Edges bucketed by the sample rows they span, in sample coordinates.
-    const rowsEdges = Array.from({ length: sh }, () => []);
-    let reversed = 0;
-    for (let ring of rings) {
-        if (sphericalArea(ring) > 2 * Math.PI) {
-            ring = ring.slice().reverse();
-            ++reversed;
+// Paints `value` into `target` on every pixel whose centre lies inside the rings (even-odd).
+function fillRings(rings, target, value) {
+  const rows = new Map();
+  for (const ring of rings) {
+    const flat = unwrap(ring);
+    for (const shift of [-360, 0, 360]) {
+      for (let i = 0; i + 1 < flat.length; ++i) {
+        const xa = ((flat[i][0] + shift + 180) / 360) * WIDTH;
+        const ya = ((90 - flat[i][1]) / 180) * HEIGHT;
+        const xb = ((flat[i + 1][0] + shift + 180) / 360) * WIDTH;
+        const yb = ((90 - flat[i + 1][1]) / 180) * HEIGHT;
+        if (ya === yb) continue;
+        const top = Math.min(ya, yb);
+        const bottom = Math.max(ya, yb);
+        const first = Math.max(0, Math.ceil(top - 0.5));
+        const last = Math.min(HEIGHT - 1, Math.ceil(bottom - 0.5) - 1);
+        for (let r = first; r <= last; ++r) {
+          const y = r + 0.5;
+          const x = xa + ((y - ya) / (yb - ya)) * (xb - xa);
+          if (!rows.has(r)) rows.set(r, []);
+          rows.get(r).push(x);
         }
-        for (const shift of [-360, 0, 360]) {
-            const flat = unwrap(ring);
-            for (let i = 0; i + 1 < flat.length; ++i) {
-                const [lonA, latA] = flat[i];
-                const [lonB, latB] = flat[i + 1];
-                const xa = ((lonA + shift + 180) / 360) * sw;
-                const ya = ((90 - latA) / 180) * sh;
-                const xb = ((lonB + shift + 180) / 360) * sw;
-                const yb = ((90 - latB) / 180) * sh;
-                if (ya === yb) continue;
-                const top = Math.min(ya, yb);
-                const bottom = Math.max(ya, yb);
-                // Sample centres at row + 0.5 inside [top, bottom).
-                const first = Math.max(0, Math.ceil(top - 0.5));
-                const last = Math.min(sh - 1, Math.ceil(bottom - 0.5) - 1);
-                for (let r = first; r <= last; ++r) {
-                    const y = r + 0.5;
-                    rowsEdges[r].push(xa + ((y - ya) / (yb - ya)) * (xb - xa));
-                }
-            }
-        }
+      }
     }
-    for (let r = 0; r < sh; ++r) {
-        const xs = rowsEdges[r].sort((a, b) => a - b);
-        const py = Math.floor(r / SUB);
-        for (let k = 0; k + 1 < xs.length; k += 2) {
-            // Samples whose centre c + 0.5 lies in [xs[k], xs[k+1]).
-            const from = Math.max(0, Math.ceil(xs[k] - 0.5));
-            const to = Math.min(sw - 1, Math.ceil(xs[k + 1] - 0.5) - 1);
-            for (let s = from; s <= to; ++s) coverage[py * WIDTH + Math.floor(s / SUB)]++;
-        }
+  }
+  let painted = 0;
+  for (const [r, xs] of rows) {
+    xs.sort((a, b) => a - b);
+    for (let k = 0; k + 1 < xs.length; k += 2) {
+      const from = Math.max(0, Math.ceil(xs[k] - 0.5));
+      const to = Math.min(WIDTH - 1, Math.ceil(xs[k + 1] - 0.5) - 1);
+      for (let c = from; c <= to; ++c) target[r * WIDTH + c] = value;
+      if (to >= from) painted += to - from + 1;
     }
-    return { coverage, reversed };
+  }
+  return painted;
 }
 
-// Distance in pixels (chessboard, capped) from each sea pixel to the nearest land pixel, wrapping east-west.
-function nearLand(isLand) {
-    const near = new Uint8Array(WIDTH * HEIGHT);
+// A ring's size (its unsigned area, in an arbitrary unit): enough to pick a country's largest ring.
+function ringSize(ring) {
+  let sum = 0;
+  for (let i = 0; i + 1 < ring.length; ++i) {
+    const [l0, p0] = ring[i];
+    const [l1, p1] = ring[i + 1];
+    let dl = l1 - l0;
+    if (dl > 180) dl -= 360;
+    if (dl < -180) dl += 360;
+    sum += dl * (Math.sin((p0 * Math.PI) / 180) + Math.sin((p1 * Math.PI) / 180));
+  }
+  return Math.abs(sum);
+}
+
+// Graph colouring (DSatur): the next country is the one whose neighbours already use the most colours
+// (then the one with most neighbours), and it takes the least used colour that none of its neighbours has.
+function colourCountries(countries) {
+  const colour = new Array(countries.length).fill(-1);
+  const used = new Array(LAND.length).fill(0);
+  for (let done = 0; done < countries.length; ++done) {
+    let pick = -1, pickSat = -1;
+    for (let i = 0; i < countries.length; ++i) {
+      if (colour[i] >= 0) continue;
+      const sat = new Set(countries[i].neighbours.map((n) => colour[n]).filter((c) => c >= 0)).size;
+      if (sat > pickSat || (sat === pickSat && countries[i].neighbours.length > countries[pick].neighbours.length)) {
+        pick = i;
+        pickSat = sat;
+      }
+    }
+    const taken = new Set(countries[pick].neighbours.map((n) => colour[n]));
+    let best = -1;
+    for (let c = 0; c < LAND.length; ++c)
+      if (!taken.has(c) && (best < 0 || used[c] < used[best])) best = c;
+    if (best < 0) fail(`no free colour for ${countries[pick].name}`);
+    colour[pick] = best;
+    used[best]++;
+  }
+  return colour;
+}
+
+// Distance in kilometres from each sea pixel to the nearest land pixel: a two-pass chamfer over the 5 x 5
+// neighbourhood (knight's moves too, so the shallows round an island are near circles rather than
+// octagons), wrapping east-west, with the east-west step shrinking toward the poles as the map stretches.
+function coastDistance(isLand) {
+  const kmPerRow = 20015 / HEIGHT;
+  const dist = new Float32Array(WIDTH * HEIGHT).fill(1e9);
+  for (let i = 0; i < dist.length; ++i) if (isLand[i]) dist[i] = 0;
+  const stepX = new Float32Array(HEIGHT);
+  for (let y = 0; y < HEIGHT; ++y) {
+    const lat = 90 - ((y + 0.5) / HEIGHT) * 180;
+    stepX[y] = Math.max(0.02, Math.cos((lat * Math.PI) / 180)) * kmPerRow;
+  }
+  const relax = (i, j, cost) => {
+    const d = dist[j] + cost;
+    if (d < dist[i]) dist[i] = d;
+  };
+  for (let pass = 0; pass < 2; ++pass) {
     for (let y = 0; y < HEIGHT; ++y) {
-        for (let x = 0; x < WIDTH; ++x) {
-            if (!isLand[y * WIDTH + x]) continue;
-            for (let dy = -COAST_PIXELS; dy <= COAST_PIXELS; ++dy) {
-                const yy = y + dy;
-                if (yy < 0 || yy >= HEIGHT) continue;
-                for (let dx = -COAST_PIXELS; dx <= COAST_PIXELS; ++dx) {
-                    const xx = (x + dx + WIDTH) % WIDTH;
-                    near[yy * WIDTH + xx] = 1;
-                }
-            }
+      const sx = stepX[y];
+      const diag = Math.hypot(sx, kmPerRow);
+      const knightWide = Math.hypot(2 * sx, kmPerRow);
+      const knightTall = Math.hypot(sx, 2 * kmPerRow);
+      for (let x = 0; x < WIDTH; ++x) {
+        const i = y * WIDTH + x;
+        const col = (dx) => (x + dx + WIDTH) % WIDTH;
+        relax(i, y * WIDTH + col(-1), sx);
+        if (y > 0) {
+          const row = (y - 1) * WIDTH;
+          relax(i, i - WIDTH, kmPerRow);
+          relax(i, row + col(-1), diag);
+          relax(i, row + col(1), diag);
+          relax(i, row + col(-2), knightWide);
+          relax(i, row + col(2), knightWide);
         }
+        if (y > 1) {
+          const row = (y - 2) * WIDTH;
+          relax(i, row + col(-1), knightTall);
+          relax(i, row + col(1), knightTall);
+        }
+      }
     }
-    return near;
-}
-
-function crc32(bytes) {
-    let c;
-    const table = crc32.table || (crc32.table = Array.from({ length: 256 }, (_, n) => {
-        c = n;
-        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-        return c >>> 0;
-    }));
-    let crc = 0xffffffff;
-    for (const b of bytes) crc = table[(crc ^ b) & 0xff] ^ (crc >>> 8);
-    return (crc ^ 0xffffffff) >>> 0;
-}
-
-function pngChunk(type, data) {
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([length, body, crc]);
-}
-
-function encodePng(rgb) {
-    const raw = Buffer.alloc(HEIGHT * (1 + WIDTH * 3));
-    for (let y = 0; y < HEIGHT; ++y) {
-        raw[y * (1 + WIDTH * 3)] = 0;  // no filter
-        rgb.copy(raw, y * (1 + WIDTH * 3) + 1, y * WIDTH * 3, (y + 1) * WIDTH * 3);
+    for (let y = HEIGHT - 1; y >= 0; --y) {
+      const sx = stepX[y];
+      const diag = Math.hypot(sx, kmPerRow);
+      const knightWide = Math.hypot(2 * sx, kmPerRow);
+      const knightTall = Math.hypot(sx, 2 * kmPerRow);
+      for (let x = WIDTH - 1; x >= 0; --x) {
+        const i = y * WIDTH + x;
+        const col = (dx) => (x + dx + WIDTH) % WIDTH;
+        relax(i, y * WIDTH + col(1), sx);
+        if (y + 1 < HEIGHT) {
+          const row = (y + 1) * WIDTH;
+          relax(i, i + WIDTH, kmPerRow);
+          relax(i, row + col(-1), diag);
+          relax(i, row + col(1), diag);
+          relax(i, row + col(-2), knightWide);
+          relax(i, row + col(2), knightWide);
+        }
+        if (y + 2 < HEIGHT) {
+          const row = (y + 2) * WIDTH;
+          relax(i, row + col(-1), knightTall);
+          relax(i, row + col(1), knightTall);
+        }
+      }
     }
-    const header = Buffer.alloc(13);
-    header.writeUInt32BE(WIDTH, 0);
-    header.writeUInt32BE(HEIGHT, 4);
-    header[8] = 8;  // bit depth
-    header[9] = 2;  // RGB
-    return Buffer.concat([
-        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-        pngChunk('IHDR', header),
-        pngChunk('IDAT', deflateSync(raw, { level: 9 })),
-        pngChunk('IEND', Buffer.alloc(0)),
-    ]);
+  }
+  return dist;
 }
 
-// Greenland and Antarctica are drawn as ice: rings whose points lie, on average, in one of them.
-function isIceRing(ring) {
-    const lat = ring.reduce((sum, p) => sum + p[1], 0) / ring.length;
-    const lon = ring.reduce((sum, p) => sum + p[0], 0) / ring.length;
-    return lat < -60 || (lat > 70 && lon > -55 && lon < -20);
-}
+const mix = (a, b, t) => a.map((v, i) => Math.round(v + (b[i] - v) * t));
+const shade = (c, k) => c.map((v) => Math.round(v * k));
 
 function build() {
-    const rings = landRings();
-    const { coverage, reversed } = rasterise(rings);
-    const ice = rasterise(rings.filter(isIceRing)).coverage;
-    const full = SUB * SUB;
-    const isLand = new Uint8Array(WIDTH * HEIGHT);
-    for (let i = 0; i < isLand.length; ++i) isLand[i] = coverage[i] * 2 >= full ? 1 : 0;
-    const near = nearLand(isLand);
-    const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
-    for (let y = 0; y < HEIGHT; ++y) {
-        for (let x = 0; x < WIDTH; ++x) {
-            const i = y * WIDTH + x;
-            const t = coverage[i] / full;  // anti-aliased coast
-            const sea = near[i] ? COAST : OCEAN;
-            const ground = ice[i] * 2 >= full ? ICE : LAND;
-            for (let c = 0; c < 3; ++c) rgb[i * 3 + c] = Math.round(sea[c] + (ground[c] - sea[c]) * t);
-        }
+  const countries = loadCountries();
+  // Indices follow the ISO numeric code (then the name for the few without one), so they stay put when the
+  // data set's order changes.
+  const sorted = countries.slice().sort((a, b) =>
+    (a.numeric || '999z').localeCompare(b.numeric || '999z') || a.name.localeCompare(b.name));
+  if (sorted.length > 255) fail(`${sorted.length} countries do not fit in one byte`);
+  const isoCountries = require('i18n-iso-countries');
+  const table = [{ index: 0, iso: '', name: '' }];
+  const index = new Uint8Array(WIDTH * HEIGHT);
+  const tooSmall = [];
+  sorted.forEach((country, k) => {
+    country.index = k + 1;
+    const iso = country.numeric ? isoCountries.numericToAlpha2(country.numeric) || '' : country.name === 'Kosovo' ? 'XK' : '';
+    table.push({ index: country.index, iso, name: country.name });
+    if (country.rings.length > 0 && fillRings(country.rings, index, country.index) === 0) tooSmall.push(country);
+  });
+  // Too small for a pixel centre: each keeps one pixel anyway, painted last so that the country around it
+  // (Italy round the Vatican) does not cover it.
+  for (const country of tooSmall) {
+    const ring = country.rings.reduce((a, b) => (ringSize(b) > ringSize(a) ? b : a));
+    const [lon, lat] = ring[0];
+    const x = Math.min(WIDTH - 1, Math.floor(((lon + 180) / 360) * WIDTH));
+    const y = Math.min(HEIGHT - 1, Math.floor(((90 - lat) / 180) * HEIGHT));
+    index[y * WIDTH + x] = country.index;
+  }
+  const rescued = tooSmall.length;
+
+  const colourOf = colourCountries(countries);
+  const byIndex = new Array(sorted.length + 1);
+  for (const c of countries) byIndex[c.index] = c;
+
+  // Palette: land colours, their border and coast shades, ice, then the sea steps.
+  const palette = [];
+  const landEntry = [], borderEntry = [], coastEntry = [];
+  for (const c of LAND) {
+    landEntry.push(palette.push(c) - 1);
+    borderEntry.push(palette.push(shade(c, BORDER_SHADE)) - 1);
+    coastEntry.push(palette.push(shade(c, COAST_SHADE)) - 1);
+  }
+  const iceEntry = palette.push(ICE) - 1;
+  const iceCoastEntry = palette.push(ICE_COAST) - 1;
+  const surfEntry = palette.push(SURF) - 1;
+  const seaEntry = [];
+  for (let s = 0; s < SEA_STEPS; ++s) {
+    const t = s / (SEA_STEPS - 1);
+    seaEntry.push(palette.push(t < 0.75 ? mix(SHALLOW, DEEP, t / 0.75) : mix(DEEP, POLAR, (t - 0.75) / 0.25)) - 1);
+  }
+
+  const isLand = new Uint8Array(WIDTH * HEIGHT);
+  for (let i = 0; i < isLand.length; ++i) isLand[i] = index[i] ? 1 : 0;
+  const dist = coastDistance(isLand);
+  const kmPerRow = 20015 / HEIGHT;
+  const map = new Uint8Array(WIDTH * HEIGHT);
+  for (let y = 0; y < HEIGHT; ++y) {
+    const lat = 90 - ((y + 0.5) / HEIGHT) * 180;
+    const polar = Math.pow(Math.abs(lat) / 90, 2);
+    for (let x = 0; x < WIDTH; ++x) {
+      const i = y * WIDTH + x;
+      const own = index[i];
+      const right = index[y * WIDTH + ((x + 1) % WIDTH)];
+      const left = index[y * WIDTH + ((x + WIDTH - 1) % WIDTH)];
+      const up = y > 0 ? index[i - WIDTH] : own;
+      const down = y + 1 < HEIGHT ? index[i + WIDTH] : own;
+      if (own) {
+        const country = byIndex[own];
+        const ice = ICE_ISO.has(country.numeric);
+        const nearSea = !right || !left || !up || !down;
+        // A border is drawn on both sides of the line, two pixels wide.
+        const nearOther = [right, left, up, down].some((n) => n && n !== own);
+        const c = colourOf[country.topoIndex];
+        if (ice) map[i] = nearSea ? iceCoastEntry : iceEntry;
+        else map[i] = nearSea ? coastEntry[c] : nearOther ? borderEntry[c] : landEntry[c];
+      } else if (dist[i] <= 1.5 * kmPerRow) {
+        map[i] = surfEntry;
+      } else {
+        const depth = Math.min(1, dist[i] / SEA_FULL_DEPTH_KM);
+        const t = Math.min(1, 0.75 * Math.sqrt(depth) + 0.4 * polar);
+        map[i] = seaEntry[Math.round(t * (SEA_STEPS - 1))];
+      }
     }
-    return { png: encodePng(rgb), reversed };
+  }
+  const json = JSON.stringify({
+    _about: 'Countries of Geodata/countries-index.png: a pixel\'s grey level is its country\'s index here (0: no ' +
+      'country). The picture is equirectangular like images/earth.png (column 0 at longitude -180, row 0 at ' +
+      'latitude +90). Made by tools/make-earth-map.mjs from Natural Earth 1:50m.',
+    width: WIDTH,
+    height: HEIGHT,
+    countries: table,
+  }, null, 1) + '\n';
+  return {
+    files: new Map([
+      ['images/earth.png', encodePng(WIDTH, HEIGHT, 'palette', map, palette)],
+      ['Geodata/countries-index.png', encodePng(WIDTH, HEIGHT, 'grey', index)],
+      ['Geodata/countries-index.json', Buffer.from(json)],
+    ]),
+    count: sorted.length,
+    rescued,
+    colours: palette.length,
+  };
 }
 
-const { png, reversed } = build();
-if (process.argv.includes('--check')) {
-    if (!existsSync(outPath) || !readFileSync(outPath).equals(png)) fail(`${outPath} is out of date`);
-    console.log('make-earth-map: data/images/earth.png is current');
-} else {
-    mkdirSync(dirname(outPath), { recursive: true });
-    writeFileSync(outPath, png);
-    console.log(`make-earth-map: wrote ${outPath} (${WIDTH}x${HEIGHT}, ${png.length} bytes, ${reversed} rings reversed)`);
+const { files, count, rescued, colours } = build();
+const check = process.argv.includes('--check');
+let differ = 0;
+for (const [rel, bytes] of files) {
+  const path = join(dataRoot, rel);
+  if (check) {
+    if (!existsSync(path) || !readFileSync(path).equals(bytes)) {
+      console.error(`make-earth-map: data/${rel} is out of date`);
+      ++differ;
+    }
+  } else {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, bytes);
+    console.log(`make-earth-map: wrote data/${rel} (${bytes.length} bytes)`);
+  }
 }
+if (differ) process.exit(1);
+if (check) console.log('make-earth-map: the globe\'s pictures are current');
+else console.log(`make-earth-map: ${count} countries (${rescued} below a pixel), ${colours} colours`);

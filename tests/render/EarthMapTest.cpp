@@ -73,7 +73,7 @@ TEST(EarthMap, CitiesAreOnLandAndOceansAreSea) {
         {"Brasilia", -15.79f, -47.88f, true},
         {"Denver", 39.74f, -104.99f, true},
         {"Alice Springs", -23.70f, 133.88f, true},
-        {"Anadyr (east of the date line's cut)", 64.73f, 177.51f, true},
+        {"Chukotka (east of the date line's cut)", 66.5f, 177.5f, true},
         {"South Pole", -85.0f, 0.0f, true},
         {"mid Atlantic", 0.0f, -30.0f, false},
         {"north Atlantic", 50.0f, -35.0f, false},
