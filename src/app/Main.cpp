@@ -288,17 +288,24 @@ struct App {
         }
     }
 
-    // With --trace-player, twice a second: where the player's marker stands and how the globe is turned.
-    void TracePlayer() {
+    // With --trace-player, twice a second: where the player's marker stands, how the globe is turned and
+    // where the marker is drawn (framebuffer pixels from the top-left), for the tests that look under it.
+    void TracePlayer(const FramebufferSize& size) {
         if (!options.tracePlayer || frame % 30 != 0) return;
         const CoreController& core = *application->match.controller;
         const Opponent* player = core.PlayerOpponent.Get();
         const Earth* earth = core.CurrentEarth.Get();
         if (!player || !earth || !player->marker) return;
         const glm::vec2 coord = player->marker->GetCoord();
-        std::printf("player: frame %d lat %.3f lon %.3f globe pitch %.3f yaw %.3f\n", frame,
+        std::printf("player: frame %d lat %.3f lon %.3f globe pitch %.3f yaw %.3f", frame,
                     static_cast<double>(coord.x), static_cast<double>(coord.y),
                     static_cast<double>(earth->xRotation), static_cast<double>(earth->yRotation));
+        glm::vec2 at;
+        if (player->marker->visual &&
+            renderer->ProjectToPixels(player->marker->visual->transform()->position(), size.width,
+                                      size.height, at))
+            std::printf(" marker %.1f %.1f", static_cast<double>(at.x), static_cast<double>(at.y));
+        std::printf("\n");
         std::fflush(stdout);
     }
 
@@ -322,7 +329,7 @@ struct App {
         lastTime = now;
         scene->Tick(deltaTime);
         finger->EndFrame();
-        TracePlayer();
+        TracePlayer(size);
 
         renderer->Draw(*scene, size.width, size.height);
         ++frame;

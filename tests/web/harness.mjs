@@ -25,11 +25,13 @@ export class BrowserCheck {
   constructor(name) {
     this.name = name;
     this.results = [];
+    this.started = Date.now();
   }
 
   check(what, ok, detail = '') {
     this.results.push({ what, ok: Boolean(ok) });
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+    const seconds = ((Date.now() - this.started) / 1000).toFixed(1);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''} (${seconds} s)`);
     return Boolean(ok);
   }
 
@@ -88,4 +90,45 @@ export class BrowserCheck {
     console.log(`${this.name}: ${this.results.length - failed} passed, ${failed} failed`);
     process.exit(failed || this.results.length === 0 ? 1 : 0);
   }
+}
+
+// The game's save folder on the web, an IDBFS database of the same name.
+export const persistentFolder = '/persistent/globerush';
+export const saveFile = `${persistentFolder}/SavedData.json`;
+
+// Read or replace one file of the IDBFS database, from inside the page (IndexedDB is per origin).
+export async function readStored(page, file) {
+  return page.evaluate(([db, key]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(db);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const names = open.result.objectStoreNames;
+      if (!names.contains('FILE_DATA')) return resolve(null);
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      };
+    };
+  }), [persistentFolder, file]);
+}
+export async function writeStored(page, file, text) {
+  return page.evaluate(([db, key, value]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(db);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const get = store.get(key);
+      get.onsuccess = () => {
+        store.put({ timestamp: new Date(), mode: get.result.mode, contents: new TextEncoder().encode(value) }, key);
+      };
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), [persistentFolder, file, text]);
 }

@@ -15,6 +15,8 @@ import path from 'node:path';
 
 import { createServer } from '../../tools/serve-web.mjs';
 
+import { readStored, writeStored } from './harness.mjs';
+
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => {
     if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1]]);
@@ -49,43 +51,6 @@ try {
 const executablePath = process.env.CHROMIUM ??
   ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((candidate) => fs.existsSync(candidate));
 if (!executablePath) stop('no chromium found (apt-get install chromium, or set CHROMIUM)');
-
-// Read or replace one file of the IDBFS database, from inside the page (IndexedDB is per origin).
-async function readStored(page, file) {
-  return page.evaluate(([db, key]) => new Promise((resolve, reject) => {
-    const open = indexedDB.open(db);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const names = open.result.objectStoreNames;
-      if (!names.contains('FILE_DATA')) return resolve(null);
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
-      get.onerror = () => reject(get.error);
-      get.onsuccess = () => {
-        open.result.close();
-        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      };
-    };
-  }), [folder, file]);
-}
-async function writeStored(page, file, text) {
-  return page.evaluate(([db, key, value]) => new Promise((resolve, reject) => {
-    const open = indexedDB.open(db);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
-      const store = transaction.objectStore('FILE_DATA');
-      const get = store.get(key);
-      get.onsuccess = () => {
-        store.put({ timestamp: new Date(), mode: get.result.mode, contents: new TextEncoder().encode(value) }, key);
-      };
-      transaction.oncomplete = () => {
-        open.result.close();
-        resolve();
-      };
-      transaction.onerror = () => reject(transaction.error);
-    };
-  }), [folder, file, text]);
-}
 
 function coinsIn(text) {
   const inventory = JSON.parse(text).inventory;

@@ -115,7 +115,9 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* touchEvent, void* use
                            state.framebufferHeight);
         state.Push(event);
     }
-    return EM_TRUE;  // no synthetic mouse events, no page scroll or zoom
+    // No synthetic mouse events, no page scroll or zoom. A touchcancel cannot be cancelled: the browser
+    // logs an error for trying.
+    return eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* user) {
