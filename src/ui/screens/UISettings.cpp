@@ -47,8 +47,9 @@ void UISettings::Build() {
     closeButton = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 110}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
     GameObject* credits = AddImage(card, "CreditsPanel", Full(), Palette::Ink)->gameObject();
-    AddLocalizedText(credits->transform(), "Text", Box({0.5f, 0.5f}, {0, 100}, {800, 700}),
-                     TextKeys::creditsText, 52);
+    UICredits* view = credits->AddComponent<UICredits>();
+    view->Build();
+    creditsView = view;
     Button* back = AddLocalizedButton(credits->transform(), "Back", Box({0.5f, 0.0f}, {0, 140}, {480, 190}),
                                       TextKeys::buttonBack, Palette::Coral);
     credits->SetActive(false);
@@ -126,7 +127,10 @@ void UISettings::RefreshLanguage() {
 }
 
 void UISettings::ToggleCredits() {
-    if (GameObject* c = creditsPanel.Get()) c->SetActive(!c->activeSelf());
+    GameObject* c = creditsPanel.Get();
+    if (c == nullptr) return;
+    c->SetActive(!c->activeSelf());
+    if (UICredits* view = creditsView.Get(); view != nullptr && c->activeSelf()) view->Open();
 }
 
 }  // namespace gr

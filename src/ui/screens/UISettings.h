@@ -2,7 +2,7 @@
 
 // UISettings: the settings popup over the main menu. Sound and vibration switches (the saved settings),
 // the language (each press moves to the next locale), the privacy button (only where the publisher says
-// consent applies), the credits and the version. Back or Close hides it.
+// consent applies), the credits (UICredits, over the card) and the version. Back or Close hides it.
 
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "ui/framework/UIMenu.h"
+#include "ui/screens/UICredits.h"
 
 namespace gr {
 
@@ -27,6 +28,7 @@ public:
     Ref<Text> languageLabel;
     Ref<Button> creditsButton;
     Ref<GameObject> creditsPanel;
+    Ref<UICredits> creditsView;
     Ref<Button> closeButton;
     Ref<AppSettings> settings;  // unset: AppSettings::Instance()
 
