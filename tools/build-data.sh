@@ -25,8 +25,8 @@ if [ ! -d "$tools/node_modules" ] || [ "$tools/package-lock.json" -nt "$tools/no
   (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-# In dependency order: the targets read the cities' names.
-generators=(make-cities.mjs make-earth-map.mjs make-meta-pictures.mjs make-sounds.mjs)
+# In dependency order: the targets read the cities' names, the skies' thumbnails show the globe's map.
+generators=(make-cities.mjs make-earth-map.mjs make-skies.mjs make-meta-pictures.mjs make-sounds.mjs)
 for extra in make-targets.mjs; do
   if [ -f "$tools/$extra" ]; then generators+=("$extra"); fi
 done

@@ -1,9 +1,5 @@
 #!/usr/bin/env node
 // Builds the small pictures of the meta game that data/meta.json and data/ambiances.json name:
-//   data/images/sky/<ambiance>_<face>.png     the six faces of each ambiance's sky box (64 x 64): the four
-//                                             sides a vertical gradient from the horizon colour (bottom) to
-//                                             the zenith colour (top), "up" the zenith, "down" the ground
-//   data/images/ambiances/<ambiance>.png      the ambiance's thumbnail (32 x 32): its sky gradient
 //   data/images/ambiances/clouds*.png         the cloud textures (32 x 32, a soft round puff)
 //   data/images/skins/<skin>.png              each skin's shop thumbnail (32 x 32): a disc in its rarity's
 //                                             colour on a transparent ground
@@ -23,20 +19,8 @@ const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
 const data = dataRoot;
 const check = process.argv.includes('--check');
 
-// Sky colours per ambiance: horizon, zenith, ground (RGB 0..255).
-const skies = {
-  Daylight: [[190, 225, 255], [70, 150, 235], [120, 150, 110]],
-  Sunset: [[255, 170, 90], [110, 70, 160], [70, 50, 60]],
-  Night: [[30, 50, 100], [5, 8, 30], [10, 12, 20]],
-  Polar: [[230, 245, 255], [150, 195, 230], [235, 240, 245]],
-  Tropical: [[170, 240, 220], [40, 170, 190], [60, 120, 70]],
-};
-const faces = ['front', 'back', 'left', 'right', 'up', 'down'];
 const rarityColors = { COMMON: [120, 190, 90], RARE: [70, 140, 235], LEGENDARY: [245, 180, 40], CHEST_ROOM: [200, 80, 220] };
 
-const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
-const gradient = (horizon, zenith, size) => png(size, size, (x, y) => [...mix(zenith, horizon, y / (size - 1)), 255]);
-const solid = (c, size) => png(size, size, () => [...c, 255]);
 const disc = (c, size, soft) =>
   png(size, size, (x, y) => {
     const d = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2);
@@ -45,13 +29,6 @@ const disc = (c, size, soft) =>
   });
 
 const files = new Map();
-for (const [name, [horizon, zenith, ground]] of Object.entries(skies)) {
-  for (const face of faces) {
-    const file = `images/sky/${name.toLowerCase()}_${face}.png`;
-    files.set(file, face === 'up' ? solid(zenith, 64) : face === 'down' ? solid(ground, 64) : gradient(horizon, zenith, 64));
-  }
-  files.set(`images/ambiances/${name.toLowerCase()}.png`, gradient(horizon, zenith, 32));
-}
 files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
 files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
 files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));

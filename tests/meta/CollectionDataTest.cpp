@@ -75,7 +75,7 @@ TEST(MetaDataTest, ShippedAmbiancesLoadAndApplyWithoutComplaint) {
     const DefResult<AmbiancesFile> result = AmbiancesLoader::Load(DataDir());
     ASSERT_TRUE(result.ok()) << result.error();
     const AmbiancesFile& file = result.value();
-    EXPECT_EQ(file.ambiancesDef->ambiances.size(), 5u);
+    EXPECT_EQ(file.ambiancesDef->ambiances.size(), 6u);
     EXPECT_EQ(file.changeAmbianceSectionCount, 5);
 
     Scene scene;
@@ -96,7 +96,7 @@ TEST(MetaDataTest, ShippedAmbiancesLoadAndApplyWithoutComplaint) {
         seen.insert(controller->CurrentAmbiance()->name);
         EXPECT_FALSE(controller->SkyMat()->textures.at("_FrontTex").empty());
     }
-    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.size(), 6u);
     // The decorations with their own components, under every ambiance.
     for (std::string_view t : AmbianceTemplates::All()) scene.templates().Instantiate(t);
     scene.Tick(1.0f / 60);
