@@ -113,7 +113,10 @@ export function createServer(rootFolder, { log = () => {} } = {}) {
     } else {
       body = fs.readFileSync(file);
     }
-    headers['Content-Length'] = body.length;
+    // A gzipped body goes without its length (chunked): a page's download progress counts the bytes it
+    // receives decoded, and would set them against the compressed length (the loading bar full at 60 %).
+    // Without one, the game's loader takes the data package's own size.
+    if (!headers['Content-Encoding']) headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
   });

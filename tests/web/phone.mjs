@@ -3,7 +3,9 @@
 //
 //   node tests/web/phone.mjs --root build-web/src/app [--shots DIR]
 //
-// In order, on one page: it loads with its service worker in control and the loading screen gone; a tap on
+// In order, on one page: it loads with its service worker in control, its loading bar filled by the data
+// download from empty to exactly full (a gzipped download must not be measured against its compressed
+// length), and the loading screen gone; a tap on
 // Play starts a match; a second finger dragged while the first stays put turns nothing; the first finger
 // dragged and held turns the globe (the traced yaw and pitch change, and the pixels around the player's
 // marker change far more than while nobody touched); a cancelled touch stops the turning; the page hidden is
@@ -111,7 +113,26 @@ try {
   const page = await run.phonePage(context);
   const problems = page.problems;
   const url = `${run.url}?trace=1`;
+  // What the loading screen is told while the data package downloads ("Downloading data... (x/y)").
+  await page.addInitScript(() => {
+    window.downloads = [];
+    Object.defineProperty(window, 'Module', { configurable: true, set(module) {
+      const setStatus = module.setStatus;
+      module.setStatus = (text) => {
+        const progress = /\((\d+)\/(\d+)\)/.exec(text);
+        if (progress) window.downloads.push([Number(progress[1]), Number(progress[2])]);
+        setStatus(text);
+      };
+      Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+    } });
+  });
   await load(page, url);
+  const downloads = await page.evaluate(() => window.downloads);
+  const last = downloads.at(-1) ?? [0, 0];
+  run.check('the loading bar fills with the data download, to exactly its end',
+    downloads.length >= 2 && downloads.every(([got, of], i) => got <= of && (i === 0 || got >= downloads[i - 1][0])) &&
+    last[0] === last[1] && last[1] === fs.statSync(path.join(root, 'globerush.data')).size,
+    downloads.map(([got, of]) => `${(100 * got / of).toFixed(0)}%`).join(' '));
   run.check('the service worker controls the page', await page.evaluate(() => !!navigator.serviceWorker.controller));
   run.check('the loading screen is gone',
     await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none'));

@@ -107,7 +107,8 @@ describe('serve-web', () => {
       const response = await get(port, url, { encoding });
       assert.equal(response.status, 200, label);
       assert.equal(response.headers['content-encoding'], gzipped ? 'gzip' : undefined, label);
-      assert.equal(Number(response.headers['content-length']), response.body.length, label);
+      // Gzipped: no length, so that a page's progress is not decoded bytes over compressed ones.
+      assert.equal(response.headers['content-length'], gzipped ? undefined : String(response.body.length), label);
       const body = gzipped ? zlib.gunzipSync(response.body) : response.body;
       assert.deepEqual(body, Buffer.from(files[url.slice(1)]), label);
       if (gzipped) assert.ok(response.body.length < body.length, `${label}: compressed is smaller`);
