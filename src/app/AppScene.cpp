@@ -34,6 +34,7 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/util/PauseController.h"
 #include "toolkit/util/VersionUtils.h"
+#include "ui/widgets/UIUtils.h"
 
 namespace gr {
 
@@ -153,6 +154,9 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->matchNotices.push_back(controller->onGameOver.Subscribe([pause] { pause->StopGame(); }));
 
     out->screens = GameScreens::Build(scene, out->app);
+    // A touch that begins over a button or a blocker is the UI's, never the globe's: in the window and for
+    // the headless bot alike.
+    UIUtils::BlockGlobeInput(*out->match.input);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/GeoTargetMarker.h"
+#include "app/AppPointer.h"
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
 #include "app/PointerFinger.h"
@@ -45,7 +46,6 @@
 #include "toolkit/util/UtcDay.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/screens/UIFakeVideoPanel.h"
-#include "ui/widgets/UIUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +140,8 @@ struct App {
     Platform platform;
     std::unique_ptr<RenderDevice> device;
     std::shared_ptr<PointerFinger> finger = std::make_shared<PointerFinger>();
-    OpenALAudioOutput sound;  // outlives the scene's audio sources
+    AppPointer pointer{finger};  // the UI's dispatch and the joystick's finger
+    OpenALAudioOutput sound;     // outlives the scene's audio sources
     // Declared before the scene, destroyed after it: the scene's components point at the application.
     std::unique_ptr<AppScene> application;
     std::unique_ptr<Scene> scene;
@@ -168,44 +169,10 @@ struct App {
         application = AppScene::Build(*scene, appOptions, &error);
         if (!application) return CannotStart(error);
         exited = application->app->onGameExited.Subscribe([this] { leavingEndScreen = false; });
-        // A touch that begins over a button or a blocker is the UI's, never the globe's.
-        UIUtils::BlockGlobeInput(*application->match.input);
         // The publisher's videos on screen, over everything; with the panel a video waits for its button.
         Canvas* adCanvas = uibuild::CreateCanvas(*scene, "Ads", 100);
         UIFakeVideoPanel::Create(adCanvas->transform(), application->publisher);
         return 0;
-    }
-
-    // The window's pointer to the UI's dispatch (buttons, the password field), beside the joystick's finger.
-    void FeedUi(const InputEvent& event) {
-        PointerInput* ui = PointerInput::Current();
-        if (ui == nullptr) return;
-        const glm::vec2 at = ScreenPointFromTopLeft({event.x, event.y}, finger->ScreenHeight());
-        switch (event.type) {
-            case InputEventType::MouseDown:
-                if (event.button == 0) ui->PointerDown(kMousePointerId, at);
-                break;
-            case InputEventType::MouseUp:
-                if (event.button == 0) ui->PointerUp(kMousePointerId, at);
-                break;
-            case InputEventType::MouseMove:
-                ui->PointerMove(kMousePointerId, at);
-                break;
-            case InputEventType::TouchBegin:
-                ui->PointerDown(event.pointerId, at);
-                break;
-            case InputEventType::TouchMove:
-                ui->PointerMove(event.pointerId, at);
-                break;
-            case InputEventType::TouchEnd:
-                ui->PointerUp(event.pointerId, at);
-                break;
-            case InputEventType::TouchCancel:
-                ui->PointerCancel(event.pointerId);
-                break;
-            default:
-                break;
-        }
     }
 
     bool Start() {
@@ -282,8 +249,7 @@ struct App {
                 if (PointerInput* ui = PointerInput::Current()) ui->TextEntered(Utf8Of(event.codepoint));
                 return true;
             default:
-                FeedUi(event);
-                finger->Feed(event);
+                pointer.Feed(event);
                 return true;
         }
     }
@@ -328,7 +294,7 @@ struct App {
         if (deltaTime > kMaxFrameSeconds) deltaTime = kMaxFrameSeconds;
         lastTime = now;
         scene->Tick(deltaTime);
-        finger->EndFrame();
+        pointer.EndFrame();
         TracePlayer(size);
 
         renderer->Draw(*scene, size.width, size.height);

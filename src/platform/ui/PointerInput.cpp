@@ -133,6 +133,7 @@ void PointerInput::Release(PointerEventData& data, GameObject* hit, bool click) 
     data.pointerDrag = nullptr;
 
     ExecuteEvent<IPointerUpHandler>(press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (clicks && press) onClick.Invoke(*press.Get());
     if (clicks)
         ExecuteEvent<IPointerClickHandler>(press.Get(),
                                            [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Raycast.h"
@@ -28,6 +29,10 @@ namespace gr {
 class PointerInput : public Component {
 public:
     float dragThreshold = 10.0f;  // pixels from the press before a drag starts
+    // A press ended in a click on the object that took it, told before that object's click handlers run
+    // (so a listener sees the button as the finger found it). Whoever's finger it was: a player's or the
+    // headless bot's.
+    Event<GameObject&> onClick;
 
     static PointerInput* Current() { return current; }
 
