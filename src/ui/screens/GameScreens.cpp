@@ -60,7 +60,8 @@ GameScreens GameScreens::Build(Scene& scene, AppController* app) {
     s.routing->ranking = rankingArea->gameObject();
     s.routing->mainMenu = s.mainMenu;
 
-    // The debug overlay: a hidden tap area in the top-left corner over everything, the panel under it.
+    // The debug overlay: a hidden tap area at the top centre over everything (where no screen has a button:
+    // a corner would cover the settings and the shop's close), the panel under it.
     Canvas* debugCanvas = uibuild::CreateCanvas(scene, "DebugUI", 50);
     Transform* debugRoot = debugCanvas->transform();
     s.debug = uibuild::CreateMenu<UIDebug>(debugRoot, "UIDebug", {.animated = false});
@@ -82,7 +83,7 @@ GameScreens GameScreens::Build(Scene& scene, AppController* app) {
         uibuild::AddButton(passwordPanel->transform(), "Submit",
                            uibuild::Box({0.5f, 0.0f}, {0, 100}, {400, 140}), "OK", uibuild::Palette::Grass);
     GameObject* toggleArea =
-        uibuild::AddImage(debugRoot, "DebugToggle", uibuild::Box({0.0f, 1.0f}, {80, -80}, {160, 160}),
+        uibuild::AddImage(debugRoot, "DebugToggle", uibuild::Box({0.5f, 1.0f}, {0, -80}, {160, 160}),
                           uibuild::Palette::Coral)
             ->gameObject();
     auto* toggleGroup = toggleArea->AddComponent<CanvasGroup>();
