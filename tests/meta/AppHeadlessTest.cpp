@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/contestants/Opponent.h"
+#include "app/AppPointer.h"
 #include "app/AppScene.h"
 #include "app/headless/HeadlessBot.h"
 #include "app/headless/HeadlessRunner.h"
@@ -28,7 +30,17 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SystemLanguage.h"
+#include "platform/os/InputQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/util/ApplicationEvents.h"
+#include "ui/screens/GameScreens.h"
+#include "ui/screens/UICategorySelection.h"
+#include "ui/screens/UICoreGame.h"
+#include "ui/screens/UIMainMenu.h"
+#include "ui/screens/UIShop.h"
 
 namespace gr {
 namespace {
@@ -73,9 +85,11 @@ protected:
         std::string error;
         std::vector<MatchReport> reports;
         std::vector<json> events;
+        HeadlessSummary summary;
     };
 
-    Run Play(int matches, std::uint32_t seed, std::optional<std::string> cohort = std::nullopt) {
+    Run Play(int matches, std::uint32_t seed, std::optional<std::string> cohort = std::nullopt,
+             float autoValidationShare = 0.25f) {
         Run run;
         std::ostringstream log;
         HeadlessOptions options;
@@ -86,6 +100,7 @@ protected:
         options.maxSeconds = 600.0f;
         options.eventsStream = &log;
         options.cohort = std::move(cohort);
+        options.autoValidationShare = autoValidationShare;
         {
             LogCapture quiet;
             HeadlessRunner runner(options);
@@ -93,6 +108,7 @@ protected:
             if (!run.ok) return run;
             EXPECT_EQ(runner.SaveFolder(), saveDir.string());
             for (int i = 0; i < matches; ++i) run.reports.push_back(runner.PlayMatch());
+            run.summary = runner.Summary();
         }
         run.events = Lines(log.str());
         return run;
@@ -127,6 +143,16 @@ protected:
         std::map<std::string, int> counts;
         for (const json& e : events) ++counts[e["event"].get<std::string>()];
         return counts;
+    }
+
+    // A player with savings, so that the shop spends in a short run.
+    void SaveCoins(std::int64_t coins) {
+        std::filesystem::create_directories(saveDir);
+        PersistentFolder::SetPath(saveDir.string());
+        SavedDataController seed;
+        seed.SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, coins);
+        ASSERT_TRUE(seed.SaveData());
+        PersistentFolder::SetPath("");
     }
 
     std::filesystem::path saveDir;
@@ -250,13 +276,19 @@ TEST_F(AppHeadlessTest, ACohortIsKeptAcrossRunsAndAnUnknownOneRefused) {
         ASSERT_TRUE(seed.SaveData());
         PersistentFolder::SetPath("");
     }
-    // Without props the rich player only draws skins.
+    // Without props the rich player only draws or buys skins.
+    auto propPurchases = [](const Run& run) {
+        int n = 0;
+        for (const json& e : run.events)
+            if (e["event"] == "purchase" && e["what"].get<std::string>().rfind("prop:", 0) == 0) ++n;
+        return n;
+    };
     Run noProps = Play(2, 4, std::string("NoProps"));
     ASSERT_TRUE(noProps.ok) << noProps.error;
-    EXPECT_EQ(Counts(noProps.events).count("purchase"), 0u);
+    EXPECT_EQ(propPurchases(noProps), 0);
     Run again = Play(2, 5);  // the stored cohort holds
     ASSERT_TRUE(again.ok) << again.error;
-    EXPECT_EQ(Counts(again.events).count("purchase"), 0u);
+    EXPECT_EQ(propPurchases(again), 0);
     EXPECT_TRUE(FileRecord().props.broughtPropsId.empty());
 
     Run cleared = Play(2, 6, std::string(""));  // no cohort: props are on by default
@@ -482,105 +514,270 @@ TEST_F(AppHeadlessTest, AValueThatWouldStallEveryMatchStopsTheRunBeforeItStarts)
     fs::remove_all(data);
 }
 
-// The bot presses the end screens' buttons through the functions the screens call, and the runner adds no
-// rule of its own around them: a run in which the test presses Continue (then the level-reward popup's
-// Continue), Revive and the retry itself, on the frames the bot would, writes the same log and save.
-TEST_F(AppHeadlessTest, TheBotPressesTheEndScreensButtonsThroughTheScreensOwnFunctions) {
-    constexpr int kMatches = 5;
-    struct Pressed {
-        int wins = 0;
-        int losses = 0;
-        int revives = 0;
-        int rewardPopups = 0;
-    } pressed;
+// The bot plays the application with nothing but its finger: a run without a bot, in which the test sends the
+// bot's recorded touch events through the window's pointer path on the same frames, writes the same log and
+// the same save. Any rule the bot or the runner applied by itself (a credit, a revive, a purchase, a quit)
+// would be missing from the replay.
+TEST_F(AppHeadlessTest, TheBotsFingerAloneReplaysItsWholeRun) {
+    constexpr int kMatches = 6;
+    std::vector<std::pair<long long, InputEvent>> touches;
+    long long frames = 0;
+    HeadlessRunner* recording = nullptr;
 
-    // A player at the controls of the runner's application: the bot steers, the test presses.
-    auto playByHand = [&pressed](HeadlessRunner& runner) {
-        AppController& app = *runner.Application()->app;
-        CoreController& core = runner.Controller();
-        auto tickUntil = [&runner](const bool& done) {
-            for (int frame = 0; !done && frame < 3600; ++frame) runner.Tick();
-            EXPECT_TRUE(done);
-        };
-        runner.Shop();  // the bot's choices at the menu
-        runner.Tick();  // the menu shows for a frame, then play
-        app.Go();
-        for (int frame = 0; frame < 600 * 60; ++frame) {
+    auto options = [](const std::filesystem::path& dir, std::ostringstream& log) {
+        HeadlessOptions o;
+        o.application = true;
+        o.saveDir = dir.string();
+        // A seed whose six matches with the shipped levels press every end screen's button.
+        o.seed = 6;
+        o.skill = 8.0f;
+        o.maxSeconds = 600.0f;
+        o.eventsStream = &log;
+        return o;
+    };
+
+    std::ostringstream botLog;
+    {
+        HeadlessOptions o = options(saveDir / "bot", botLog);
+        o.fingerEvents = [&](const InputEvent& e) { touches.emplace_back(recording->Summary().frames, e); };
+        LogCapture quiet;
+        HeadlessRunner runner(o);
+        recording = &runner;
+        std::string error;
+        ASSERT_TRUE(runner.Setup(&error)) << error;
+        for (int i = 0; i < kMatches; ++i) EXPECT_NE(runner.PlayMatch().result, "timeout");
+        frames = runner.Summary().frames;
+    }
+    std::ostringstream handLog;
+    {
+        HeadlessOptions o = options(saveDir / "hand", handLog);
+        o.autoplay = false;
+        LogCapture quiet;
+        HeadlessRunner runner(o);
+        std::string error;
+        ASSERT_TRUE(runner.Setup(&error)) << error;
+        ASSERT_NE(runner.Pointer(), nullptr);
+        size_t next = 0;
+        while (runner.Summary().frames < frames) {
+            for (; next < touches.size() && touches[next].first == runner.Summary().frames; ++next)
+                runner.Pointer()->Feed(touches[next].second);
             runner.Tick();
-            if (core.IsState(core.GS_WON)) break;
-            if (core.IsState(core.GS_GAME_OVER)) {
-                if (!GameOverScreen::ReviveOffered(app) || !runner.Bot().WantsRevive()) break;
-                bool done = false;
-                bool revived = false;
-                GameOverScreen::Revive(app, [&](bool r) {
-                    done = true;
-                    revived = r;
-                });
-                tickUntil(done);
-                if (!revived) break;
-                ++pressed.revives;
-            }
         }
-        bool exited = false;
-        Subscription sub = app.onGameExited.Subscribe([&exited] { exited = true; });
-        if (core.IsState(core.GS_WON)) {
-            ++pressed.wins;
-            if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward) {
-                ++pressed.rewardPopups;
-                LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
-            }
-        } else {
-            ASSERT_TRUE(core.IsState(core.GS_GAME_OVER));
-            ++pressed.losses;
-            GameOverScreen::Quit(app);
-        }
-        tickUntil(exited);
-    };
+        EXPECT_EQ(next, touches.size());
+    }
 
-    auto play = [&](const std::filesystem::path& dir, bool byHand) {
-        std::ostringstream log;
-        HeadlessOptions options;
-        options.application = true;
-        options.saveDir = dir.string();
-        // A seed whose five matches with the shipped levels hold a win, a loss and a revive.
-        options.seed = 20;
-        options.skill = 3.0f;
-        options.maxSeconds = 600.0f;
-        options.eventsStream = &log;
-        {
-            LogCapture quiet;
-            HeadlessRunner runner(options);
-            std::string error;
-            EXPECT_TRUE(runner.Setup(&error)) << error;
-            for (int i = 0; i < kMatches; ++i) {
-                if (byHand)
-                    playByHand(runner);
-                else
-                    EXPECT_NE(runner.PlayMatch().result, "timeout");
-            }
-        }
-        return std::make_pair(log.str(), ReadFile(dir / "SavedData.json"));
-    };
-
-    const auto [botLog, botSave] = play(saveDir / "bot", false);
-    const auto [handLog, handSave] = play(saveDir / "hand", true);
-    const std::vector<json> botLines = Lines(botLog);
-    const std::vector<json> handLines = Lines(handLog);
-    // Every button was pressed at least once.
-    EXPECT_GT(pressed.wins, 0);
-    EXPECT_GT(pressed.losses, 0);
-    EXPECT_GT(pressed.revives, 0);
-    EXPECT_GT(pressed.rewardPopups, 0);
-    EXPECT_FALSE(botLog.empty());
-    EXPECT_TRUE(handLog == botLog) << "the logs part at line " << [&] {
-        const std::vector<json>& a = botLines;
-        const std::vector<json>& b = handLines;
+    const std::vector<json> botLines = Lines(botLog.str());
+    const std::map<std::string, int> counts = Counts(botLines);
+    // The run went through the end screens both ways and the bot's taps reached their buttons.
+    std::set<std::string> pressed;
+    for (const json& e : botLines)
+        if (e["event"] == "click")
+            pressed.insert(e["screen"].get<std::string>() + "/" + e["button"].get<std::string>());
+    for (const char* button :
+         {"UIMainMenu/Play", "UICoreGame/Validate", "UIGameOver/Revive", "UIGameOver/NoThanks",
+          "UIGameOver/Retry", "UIVictory/Collect", "UIVictory/Continue", "UILevelRewardsPopup/Equip",
+          "UILevelRewardsPopup/Continue"})
+        EXPECT_EQ(pressed.count(button), 1u) << button;
+    EXPECT_GT(counts.count("onGameWon"), 0u);
+    EXPECT_GT(counts.count("onGameOver"), 0u);
+    EXPECT_GT(counts.count("onRevive"), 0u);
+    EXPECT_TRUE(handLog.str() == botLog.str()) << "the logs part at line " << [&] {
+        const std::vector<json> handLines = Lines(handLog.str());
         size_t i = 0;
-        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-        return std::to_string(i + 1) + (i < a.size() ? ": bot " + a[i].dump() : std::string()) +
-               (i < b.size() ? ", by hand " + b[i].dump() : std::string());
+        while (i < botLines.size() && i < handLines.size() && botLines[i] == handLines[i]) ++i;
+        return std::to_string(i + 1) + (i < botLines.size() ? ": bot " + botLines[i].dump() : std::string()) +
+               (i < handLines.size() ? ", by hand " + handLines[i].dump() : std::string());
     }();
-    EXPECT_EQ(handSave, botSave);
+    EXPECT_EQ(ReadFile(saveDir / "hand" / "SavedData.json"), ReadFile(saveDir / "bot" / "SavedData.json"));
+}
+
+std::string ClickName(const json& e) {
+    return e["screen"].get<std::string>() + "/" + e["button"].get<std::string>();
+}
+
+// Whole matches through the screens: the bot crosses every screen of the match cycle, each screen's lines
+// alternate shown and hidden, each tap that reaches a button is logged on a screen then shown, and what the
+// buttons do follows their click on the same frame.
+TEST_F(AppHeadlessTest, TheBotCrossesEveryScreenOfTheMatchCycleWithItsTapsLogged) {
+    SaveCoins(3000);
+    Run run = Play(6, 2, std::nullopt, 0.5f);
+    ASSERT_TRUE(run.ok) << run.error;
+    for (const MatchReport& report : run.reports) EXPECT_NE(report.result, "timeout");
+
+    std::map<std::string, bool> shown;
+    std::set<std::string> everShown;
+    std::set<std::string> clicks;
+    std::string lastClick;
+    long long lastClickFrame = -1;
+    // The event a button's click leads to, on the frame of the click.
+    const std::map<std::string, std::string> effects = {{"onGameStarted", "UIMainMenu/Play"},
+                                                        {"purchase", "UIShop/Purchase"}};
+    for (const json& e : run.events) {
+        SCOPED_TRACE(e.dump());
+        const std::string event = e["event"];
+        if (event == "screen") {
+            const std::string name = e["name"];
+            const bool now = e["shown"];
+            EXPECT_NE(shown[name], now) << "shown twice, or hidden while hidden";
+            shown[name] = now;
+            if (now) everShown.insert(name);
+        } else if (event == "click") {
+            if (e["screen"].get<std::string>().rfind("UI", 0) == 0) {
+                EXPECT_TRUE(shown[e["screen"]]) << "a tap on a screen not on show";
+            }
+            lastClick = ClickName(e);
+            lastClickFrame = e["frame"];
+            clicks.insert(lastClick);
+        } else if (auto effect = effects.find(event); effect != effects.end()) {
+            const bool prop = event == "purchase" && e["what"].get<std::string>().rfind("prop:", 0) == 0;
+            EXPECT_EQ(lastClick, prop ? "UIMainMenu/Props" : effect->second);
+            EXPECT_EQ(lastClickFrame, e["frame"].get<long long>());
+        } else if (event == "gacha") {
+            EXPECT_EQ(lastClick, "UIShop/Gacha");  // paid at the end of its show, with no tap in between
+        }
+    }
+    for (const char* screen : {"UIMainMenu", "UICoreGame", "UIRanking", "UITapGame", "UILevelRewardsPopup",
+                               "UIShop", "UICategorySelection"})
+        EXPECT_EQ(everShown.count(screen), 1u) << screen;
+    EXPECT_TRUE(everShown.count("UIVictory") + everShown.count("UIGameOver") > 0);
+    for (const char* button :
+         {"UIMainMenu/Play", "UICoreGame/Validate", "UIMainMenu/Shop", "UIShop/Gacha", "UIShop/Purchase",
+          "UIShop/Close", "UIMainMenu/Props", "UIMainMenu/ChangeCategory"})
+        EXPECT_EQ(clicks.count(button), 1u) << button;
+    int slots = 0;
+    for (const std::string& click : clicks) slots += click.rfind("UICategorySelection/", 0) == 0 ? 1 : 0;
+    EXPECT_GT(slots, 0) << "no category chosen";
+    const std::map<std::string, int> counts = Counts(run.events);
+    EXPECT_GT(counts.count("gacha"), 0u);
+
+    // The summary counts the validations the HUD's gauge made: here some, and never the taps.
+    int playerValidations = 0;
+    int validateTaps = 0;
+    for (const json& e : run.events) {
+        if (e["event"] == "onPlayerValidatePosition") ++playerValidations;
+        if (e["event"] == "click" && ClickName(e) == "UICoreGame/Validate") ++validateTaps;
+    }
+    EXPECT_GT(run.summary.autoValidations, 0);
+    EXPECT_EQ(run.summary.autoValidations + validateTaps, playerValidations);
+}
+
+// A bot that never presses validate: the summary says the gauge validated every time.
+TEST_F(AppHeadlessTest, ABotThatNeverPressesIsCountedAsValidatedByTheGaugeEachRound) {
+    Run run = Play(2, 3, std::nullopt, 1.0f);
+    ASSERT_TRUE(run.ok) << run.error;
+    int playerValidations = 0;
+    for (const json& e : run.events) {
+        if (e["event"] == "onPlayerValidatePosition") ++playerValidations;
+        if (e["event"] == "click") {
+            EXPECT_NE(ClickName(e), "UICoreGame/Validate");
+        }
+    }
+    EXPECT_GT(playerValidations, 2);
+    EXPECT_EQ(run.summary.autoValidations, playerValidations);
+}
+
+// A finger on a button that is hidden, disabled or under an input blocker does what it would do for a
+// player: nothing. The same taps on the button once it is on show and free do what the button says.
+TEST_F(AppHeadlessTest, ATapOnAHiddenDisabledOrCoveredButtonDoesNothing) {
+    std::ostringstream log;
+    HeadlessOptions options;
+    options.application = true;
+    options.saveDir = saveDir.string();
+    options.seed = 5;
+    options.autoplay = false;
+    options.eventsStream = &log;
+    LogCapture quiet;
+    HeadlessRunner runner(options);
+    std::string error;
+    ASSERT_TRUE(runner.Setup(&error)) << error;
+    AppScene& app = *runner.Application();
+    const GameScreens& screens = app.screens;
+    CoreController& core = runner.Controller();
+    size_t seen = 0;  // log lines already looked at
+
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) runner.Tick();
+    };
+    auto touch = [&](InputEventType type, glm::vec2 at) {
+        InputEvent e;
+        e.type = type;
+        const glm::vec2 topLeft = ScreenPointToTopLeft(at, 1920.0f);
+        e.x = topLeft.x;
+        e.y = topLeft.y;
+        runner.Pointer()->Feed(e);
+    };
+    // A tap at the button's centre; the clicks it made, as logged.
+    auto tap = [&](const Button* button) {
+        const Rect r = RectTransform::Of(button->gameObject())->ScreenRect();
+        const glm::vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+        touch(InputEventType::TouchBegin, at);
+        runner.Tick();
+        touch(InputEventType::TouchEnd, at);
+        runner.Tick();
+        std::vector<std::string> clicked;
+        const std::vector<json> lines = Lines(log.str());
+        for (; seen < lines.size(); ++seen)
+            if (lines[seen]["event"] == "click") clicked.push_back(ClickName(lines[seen]));
+        return clicked;
+    };
+    using Clicks = std::vector<std::string>;
+    ticks(30);  // the menu's show
+
+    // Disabled: the current category's slot of the category selection.
+    const int warmups = Counts(Lines(log.str()))["onWarmup"];
+    EXPECT_EQ(tap(screens.mainMenu->catSelectionButton.Get()), Clicks{"UIMainMenu/ChangeCategory"});
+    for (int i = 0; i < 60 * 60 && !screens.catSelection->IsShown(); ++i) runner.Tick();
+    ASSERT_TRUE(screens.catSelection->IsShown());
+    ticks(30);
+    const CategoryDef* current = core.CurrentCategoryDef;
+    const UICategorySlot* currentSlot = nullptr;
+    const UICategorySlot* otherSlot = nullptr;
+    for (const UICategorySlot& slot : screens.catSelection->Slots()) {
+        if (slot.current) currentSlot = &slot;
+        if (!slot.current && slot.category && !otherSlot) otherSlot = &slot;
+    }
+    ASSERT_TRUE(currentSlot && otherSlot);
+    EXPECT_EQ(tap(currentSlot->button), Clicks{});
+    EXPECT_TRUE(screens.catSelection->IsShown());
+    EXPECT_EQ(core.CurrentCategoryDef, current);
+    EXPECT_EQ(Counts(Lines(log.str()))["onWarmup"], warmups);
+    const CategoryDef* chosen = otherSlot->category;
+    EXPECT_EQ(tap(otherSlot->button),
+              Clicks{"UICategorySelection/" + otherSlot->button->gameObject()->name()});
+    EXPECT_EQ(core.CurrentCategoryDef, chosen);
+    ticks(30);
+
+    // Covered: the shop button, beside the settings popup's card, under its input blocker.
+    ASSERT_TRUE(screens.mainMenu->IsShown());
+    EXPECT_EQ(tap(screens.mainMenu->settingsButton.Get()), Clicks{"UIMainMenu/Settings"});
+    ticks(30);
+    EXPECT_EQ(tap(screens.mainMenu->shopButton.Get()), Clicks{});
+    EXPECT_FALSE(screens.shop->IsShown());
+    ASSERT_TRUE(ApplicationEvents::BackKeyReleased());  // the settings go
+    ticks(30);
+    EXPECT_EQ(tap(screens.mainMenu->playButton.Get()), Clicks{"UIMainMenu/Play"});
+    EXPECT_FALSE(core.IsState(core.GS_WARMUP));
+
+    // Hidden: validate before the player has turned the globe.
+    for (int i = 0; i < 60 * 30 && !core.IsState(core.GS_STARTED); ++i) runner.Tick();
+    ASSERT_TRUE(core.IsState(core.GS_STARTED));
+    const Button* validate = screens.coreGame->validateButton.Get();
+    ASSERT_FALSE(validate->gameObject()->activeInHierarchy());
+    EXPECT_EQ(tap(validate), Clicks{});
+    EXPECT_FALSE(core.PlayerOpponent->PositionValidated);
+    // A drag on the globe, then the finger up: the button shows once the figure stands still.
+    touch(InputEventType::TouchBegin, {540, 1100});
+    runner.Tick();
+    for (int i = 0; i < 30; ++i) {
+        touch(InputEventType::TouchMove, {700, 1100});
+        runner.Tick();
+    }
+    touch(InputEventType::TouchEnd, {700, 1100});
+    for (int i = 0; i < 60 * 10 && !validate->gameObject()->activeInHierarchy(); ++i) runner.Tick();
+    ASSERT_TRUE(validate->gameObject()->activeInHierarchy());
+    ASSERT_FALSE(core.PlayerOpponent->PositionValidated);
+    EXPECT_EQ(tap(validate), Clicks{"UICoreGame/Validate"});
+    EXPECT_TRUE(core.PlayerOpponent->PositionValidated);
 }
 
 }  // namespace

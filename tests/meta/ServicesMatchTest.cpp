@@ -60,7 +60,7 @@ protected:
 
         auto feed = std::make_shared<TouchFeed>(1920.0f);
         match = BuildMatchScene(*scene, def, feed);
-        bot = std::make_unique<HeadlessBot>(*match.controller, *match.input, feed, 2.0f, 11);
+        bot = std::make_unique<HeadlessBot>(*match.controller, *match.input, MakeFeedFinger(feed), 2.0f, 11);
         MatchAds::Install(match.controller->hooks, sdk);
         AdsPacing::SetInterstitialAdsDisplayConditions(*sdk, *ab);
 

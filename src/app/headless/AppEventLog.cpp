@@ -8,11 +8,38 @@
 #include "meta/save/SavedDataController.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/publisher/HousePublisher.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/Toggle.h"
+#include "ui/framework/UIMenusController.h"
+#include "ui/screens/UICoreGame.h"
+#include "ui/screens/UIDebug.h"
+#include "ui/screens/UIRanking.h"
+#include "ui/screens/UITapGame.h"
 
 namespace gr {
 
+void AppEventLog::Detach() {
+    subscriptions.clear();
+    panels.clear();
+    shownMenus.clear();
+    panelLog = nullptr;
+}
+
+void AppEventLog::AfterFrame() {
+    if (panelLog == nullptr) return;
+    for (Panel& panel : panels) {
+        const bool shown = panel.object && panel.object->activeInHierarchy();
+        if (shown == panel.shown) continue;
+        panel.shown = shown;
+        panelLog->Write("screen", {{"name", panel.name}, {"shown", shown}});
+    }
+}
+
 void AppEventLog::Attach(EventLog& log, AppScene& scene) {
     Detach();
+    panelLog = &log;
     EventLog* out = &log;
     AppController* app = scene.app;
     SavedDataController* saves = scene.saves.get();
@@ -49,6 +76,43 @@ void AppEventLog::Attach(EventLog& log, AppScene& scene) {
                                         {"result", AdOutcomeName(outcome)}});
             }));
     }
+    // The screens. A menu hidden while already hidden (the routing hides every other one) is no news.
+    std::vector<UIMenuBase*> menus;
+    if (const UIMenusController* controller = scene.screens.menus)
+        for (const Ref<UIMenuBase>& menu : controller->AllSubMenus)
+            if (menu) menus.push_back(menu.Get());
+    if (scene.screens.debug) menus.push_back(scene.screens.debug);
+    std::set<std::string>* shown = &shownMenus;
+    for (UIMenuBase* menu : menus) {
+        if (menu->IsShown()) {
+            shown->insert(menu->gameObject()->name());
+            out->Write("screen", {{"name", menu->gameObject()->name()}, {"shown", true}});
+        }
+        subscriptions.push_back(menu->onShow.Subscribe([out, shown](const std::string& name) {
+            if (shown->insert(name).second) out->Write("screen", {{"name", name}, {"shown", true}});
+        }));
+        subscriptions.push_back(menu->onHide.Subscribe([out, shown](const std::string& name) {
+            if (shown->erase(name) > 0) out->Write("screen", {{"name", name}, {"shown", false}});
+        }));
+    }
+    if (scene.screens.ranking) panels.push_back({scene.screens.ranking->gameObject(), "UIRanking"});
+    if (scene.screens.coreGame && scene.screens.coreGame->finalBattleTapGame)
+        panels.push_back({scene.screens.coreGame->finalBattleTapGame->gameObject(), "UITapGame"});
+    AfterFrame();
+    if (PointerInput* pointer = scene.screens.pointer) {
+        subscriptions.push_back(pointer->onClick.Subscribe([out](GameObject& clicked) {
+            Selectable* control = clicked.GetComponent<Button>();
+            if (control == nullptr) control = clicked.GetComponent<Toggle>();
+            if (control == nullptr || !control->IsInteractable()) return;
+            std::string screen;
+            if (const UIMenuBase* menu = clicked.GetComponentInParent<UIMenuBase>(true))
+                screen = menu->gameObject()->name();
+            else if (const Canvas* canvas = Canvas::RootOf(&clicked))
+                screen = canvas->gameObject()->name();
+            out->Write("click", {{"screen", screen}, {"button", clicked.name()}});
+        }));
+    }
+
     if (LocalAnalytics* analytics = scene.analytics.get()) {
         subscriptions.push_back(analytics->onEvent.Subscribe(
             [out](const AnalyticsEvent& event) { out->Write("analytics", event.ToJson()); }));

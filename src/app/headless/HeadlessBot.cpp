@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
+#include "app/AppPointer.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/Canvas.h"
 
 namespace gr {
 
@@ -31,17 +34,83 @@ float WrapDegrees(float a) {
     return a - 180.0f;
 }
 
+class FeedFinger : public BotFinger {
+public:
+    explicit FeedFinger(std::shared_ptr<TouchFeed> feed) : feed(std::move(feed)) {}
+    void Down(glm::vec2 at) override { feed->Begin(at); }
+    void Move(glm::vec2 at) override { feed->Move(at); }
+    void Up() override { feed->End(); }
+    bool IsDown() const override { return feed->IsDown(); }
+    float ScreenHeight() const override { return feed->ScreenHeight(); }
+    void EndFrame() override { feed->EndFrame(); }
+
+private:
+    std::shared_ptr<TouchFeed> feed;
+};
+
+// Touch events as the platform reports them (top-left origin), one finger, pointer 0.
+class WindowFinger : public BotFinger {
+public:
+    WindowFinger(AppPointer& pointer, std::function<void(const InputEvent&)> observer)
+        : pointer(pointer), observer(std::move(observer)) {}
+    void Down(glm::vec2 at) override {
+        if (pressed) return;
+        pressed = true;
+        Send(InputEventType::TouchBegin, at);
+    }
+    void Move(glm::vec2 at) override {
+        if (pressed) Send(InputEventType::TouchMove, at);
+    }
+    void Up() override {
+        if (!pressed) return;
+        pressed = false;
+        Send(InputEventType::TouchEnd, last);
+    }
+    bool IsDown() const override { return pointer.Finger().IsDown(); }
+    float ScreenHeight() const override { return pointer.Finger().ScreenHeight(); }
+    void EndFrame() override { pointer.EndFrame(); }
+
+private:
+    void Send(InputEventType type, glm::vec2 at) {
+        last = at;
+        InputEvent event;
+        event.type = type;
+        event.pointerId = 0;
+        const glm::vec2 topLeft = ScreenPointToTopLeft(at, pointer.Finger().ScreenHeight());
+        event.x = topLeft.x;
+        event.y = topLeft.y;
+        if (observer) observer(event);
+        pointer.Feed(event);
+    }
+
+    AppPointer& pointer;
+    std::function<void(const InputEvent&)> observer;
+    bool pressed = false;
+    glm::vec2 last{0.0f};
+};
+
 }  // namespace
 
-HeadlessBot::HeadlessBot(CoreController& controller, InputController& input, std::shared_ptr<TouchFeed> feed,
-                         float skill, std::uint32_t seed, float autoValidationShare)
+std::unique_ptr<BotFinger> MakeFeedFinger(std::shared_ptr<TouchFeed> feed) {
+    return std::make_unique<FeedFinger>(std::move(feed));
+}
+
+std::unique_ptr<BotFinger> MakeWindowFinger(AppPointer& pointer,
+                                            std::function<void(const InputEvent&)> observer) {
+    return std::make_unique<WindowFinger>(pointer, std::move(observer));
+}
+
+HeadlessBot::HeadlessBot(CoreController& controller, InputController& input,
+                         std::unique_ptr<BotFinger> finger, float skill, std::uint32_t seed,
+                         float autoValidationShare)
     : controller(controller),
       input(input),
-      feed(std::move(feed)),
+      finger(std::move(finger)),
       skill(skill),
       autoValidationShare(autoValidationShare),
       rng(seed ^ 0x9E3779B9u),
-      waitRng(seed ^ 0x85EBCA6Bu) {
+      waitRng(seed ^ 0x85EBCA6Bu),
+      screenRng(seed ^ 0xC2B2AE35u) {
     warmupSub = controller.onWarmup.Subscribe([this] {
         ++warmups;
         inBattle = false;
@@ -57,7 +126,13 @@ HeadlessBot::HeadlessBot(CoreController& controller, InputController& input, std
     });
 }
 
+HeadlessBot::~HeadlessBot() = default;
+
 void HeadlessBot::BeforeFrame() {
+    if (screens != nullptr) {
+        ScreensFrame();
+        return;
+    }
     if (controller.IsState(controller.GS_STARTED)) {
         PlayRound();
     } else if (inBattle && controller.IsState(controller.GS_ROUND_ENDING)) {
@@ -68,11 +143,11 @@ void HeadlessBot::BeforeFrame() {
 }
 
 void HeadlessBot::AfterFrame() {
-    feed->EndFrame();
+    finger->EndFrame();
 }
 
 void HeadlessBot::Lift() {
-    if (feed->IsDown()) feed->End();
+    if (finger->IsDown()) finger->Up();
 }
 
 void HeadlessBot::PlayRound() {
@@ -100,9 +175,7 @@ void HeadlessBot::PlayRound() {
     }
 
     if (validatePending) {
-        validatePending = false;
-        ++validations;
-        controller.ValidatePlayerPos();
+        PressValidate();
         return;
     }
 
@@ -119,8 +192,8 @@ void HeadlessBot::PlayRound() {
     const float distance = std::sqrt(screen.x * screen.x + screen.y * screen.y);
     ++steerFrames;
     if (distance < kArrivedDegrees || steerFrames > kMaxSteerFrames) {
-        if (feed->IsDown()) {
-            feed->End();
+        if (finger->IsDown()) {
+            finger->Up();
         } else if (!WaitOnTheSpot()) {
             validatePending = true;
         }
@@ -131,14 +204,29 @@ void HeadlessBot::PlayRound() {
     // The globe turns with the square of the stick's deflection.
     const float speed = std::clamp(distance / kSlowDownDegrees, 0.003f, 1.0f);
     const float ratio = std::sqrt(speed);
-    const float h = feed->ScreenHeight();
+    const float h = finger->ScreenHeight();
     const float pixels = h * (input.deadZoneRatio + ratio * (input.maxScreenRatio - input.deadZoneRatio));
     const glm::vec2 direction = screen / distance;
-    if (!feed->IsDown()) {
-        feed->Begin(kTouchDown);
+    if (!finger->IsDown()) {
+        finger->Down(kTouchDown);
         return;
     }
-    feed->Move(input.refMouse + glm::vec2(direction.x, direction.y) * pixels);
+    finger->Move(input.refMouse + glm::vec2(direction.x, direction.y) * pixels);
+}
+
+void HeadlessBot::PressValidate() {
+    if (screens == nullptr) {
+        validatePending = false;
+        ++validations;
+        controller.ValidatePlayerPos();
+        return;
+    }
+    // The button shows once the figure stands still; the tap's outcome is looked at when the finger is up.
+    if (pauseFrames > 0) {
+        --pauseFrames;
+        return;
+    }
+    Tap(ValidateButton());
 }
 
 bool HeadlessBot::WaitOnTheSpot() {
@@ -150,13 +238,13 @@ bool HeadlessBot::WaitOnTheSpot() {
 }
 
 void HeadlessBot::Battle() {
-    if (feed->IsDown()) {
-        feed->End();
+    if (finger->IsDown()) {
+        finger->Up();
         return;
     }
     if (--tapCountdown > 0) return;
     tapCountdown = tapInterval;
-    feed->Begin(
+    finger->Down(
         {540.0f + static_cast<float>(rng.Next(-200, 201)), 960.0f + static_cast<float>(rng.Next(-300, 301))});
 }
 
@@ -167,19 +255,20 @@ bool HeadlessBot::WantsRevive() {
 ShopChoice HeadlessBot::ChooseAtShop(AppController& app, const IABFeatureSource& features,
                                      bool videoAvailable) {
     if (shopVisits++ % 5 == 4 && videoAvailable) return {ShopChoice::Kind::FreeCoins};
-    std::optional<PlayerSkinRarity> rarity;
+    // Only what a player knows without opening the shop: the prices, and which draws came up empty.
+    std::optional<RarityGachaCost> gacha;
     if (app.metaDef) {
         for (const RarityGachaCost& entry : app.metaDef->gachaDef.gachaCostPerRarity) {
-            if (app.GetGachaPool(entry.rarity).empty()) continue;
-            if (!rarity || app.GetGachaCost(entry.rarity) < app.GetGachaCost(*rarity)) rarity = entry.rarity;
+            if (emptyGacha.count(entry.rarity) > 0) continue;
+            if (!gacha || entry.cost < gacha->cost) gacha = entry;
         }
     }
     UnlockablePropsController& props = app.PropsController();
     const bool propForSale =
         UnlockablePropsController::IsFeatureActive(features) && !props.GetLockedProps().empty();
-    if (propForSale && (!rarity || props.GetPurchaseNextCost().count <= app.GetGachaCost(*rarity)))
+    if (propForSale && (!gacha || props.GetPurchaseNextCost().count <= gacha->cost))
         return {props.CanPurchaseNext() ? ShopChoice::Kind::Prop : ShopChoice::Kind::Nothing};
-    if (rarity) return {ShopChoice::Kind::Gacha, *rarity};
+    if (gacha) return {ShopChoice::Kind::Gacha, gacha->rarity};
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "actors/globe/InputController.h"
 #include "actors/globe/TouchInput.h"
 #include "actors/ranking/RankingController.h"
+#include "app/AppPointer.h"
 #include "app/AppScene.h"
 #include "app/headless/AppEventLog.h"
 #include "app/headless/EventLog.h"
@@ -25,9 +26,6 @@
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppController.h"
 #include "meta/challenge/ChallengeController.h"
-#include "meta/screens/EndScreens.h"
-#include "meta/screens/Shop.h"
-#include "meta/services/FreeCoinsOffer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Preferences.h"
@@ -36,7 +34,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/globe/CitiesProvider.h"
-#include "platform/publisher/HousePublisher.h"
+#include "platform/ui/PointerInput.h"
+#include "ui/screens/UICoreGame.h"
 
 namespace gr {
 
@@ -83,7 +82,11 @@ public:
     void Fill(MatchReport& report, long long frames) {
         report.rounds = controller.CurrentRoundIndex + 1;
         report.rank = PlayerRank(controller);
-        report.distancesKm = std::move(distances);
+        report.distancesKm = distances;
+        FillTime(report, frames);
+    }
+    // The game time and frames alone (an application's match counts its menu and end screens too).
+    void FillTime(MatchReport& report, long long frames) const {
         report.gameSeconds = Time::timeAsDouble() - start;
         report.frames = frames - startFrames;
     }
@@ -169,8 +172,8 @@ bool HeadlessRunner::Setup(std::string* error) {
 
     auto feed = std::make_shared<TouchFeed>(1920.0f);
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
-    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed,
-                                        options.autoValidationShare);
+    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, MakeFeedFinger(feed),
+                                        options.skill, options.seed, options.autoValidationShare);
 
     if (!OpenEventLog(error)) return false;
     if (eventLog) eventLog->Attach(*match->controller);
@@ -220,9 +223,19 @@ void HeadlessRunner::Tick() {
     scene->Tick(kFrameSeconds);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // The HUD looks at the auto-validation gauge once a frame.
-    if (AutoValidate(*match->controller)) ++summary.autoValidations;
-    if (options.autoplay) bot->AfterFrame();
+    if (appScene) {
+        // The HUD looked at the auto-validation gauge in the frame; the finger is the window's.
+        validateTapped = false;
+        if (appEventLog) appEventLog->AfterFrame();
+        if (options.autoplay)
+            bot->AfterFrame();
+        else
+            pointer->EndFrame();
+    } else {
+        // No HUD: the runner looks at the auto-validation gauge in its place, once a frame.
+        if (AutoValidate(*match->controller)) ++summary.autoValidations;
+        if (options.autoplay) bot->AfterFrame();
+    }
     tickMsTotal += ms;
     summary.worstFrameMs = std::max(summary.worstFrameMs, ms);
     ++summary.frames;
@@ -294,9 +307,12 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
 
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());
-    auto feed = std::make_shared<TouchFeed>(1920.0f);
+    // The window's finger on a portrait screen of the reference size.
+    auto finger = std::make_shared<PointerFinger>();
+    finger->SetScreenHeight(1920.0f);
+    pointer = std::make_unique<AppPointer>(finger);
     AppSceneOptions appOptions;
-    appOptions.touches = feed;
+    appOptions.touches = finger;
     appOptions.cohort = options.cohort;
     appScene = AppScene::Build(*scene, appOptions, error);
     if (!appScene) return false;
@@ -313,8 +329,22 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
         }
     }
     match = std::make_unique<MatchScene>(appScene->match);
-    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, feed, options.skill, options.seed,
-                                        options.autoValidationShare);
+    bot = std::make_unique<HeadlessBot>(*match->controller, *match->input,
+                                        MakeWindowFinger(*pointer, options.fingerEvents), options.skill,
+                                        options.seed, options.autoValidationShare);
+    // A challenge's level is played as it is warmed up: no errand at the menu that would warm up another.
+    bot->SetScreens(*appScene, options.shop && !options.daily && options.challenge.empty());
+    // What validated the player: a tap that reached the validate button, or the HUD's full gauge.
+    if (PointerInput* ui = appScene->screens.pointer)
+        appNotices.push_back(ui->onClick.Subscribe([this](GameObject& clicked) {
+            const UICoreGame* hud = appScene->screens.coreGame;
+            if (hud && hud->validateButton && hud->validateButton->gameObject() == &clicked)
+                validateTapped = true;
+        }));
+    appNotices.push_back(match->controller->onPlayerValidatePosition.Subscribe([this] {
+        if (!validateTapped) ++summary.autoValidations;
+        validateTapped = false;
+    }));
 
     if (!OpenEventLog(error)) return false;
     if (eventLog) {
@@ -327,63 +357,12 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     return true;
 }
 
-bool HeadlessRunner::RunUntil(const bool& done, double seconds) {
-    const double end = Time::unscaledTimeAsDouble() + seconds;
-    while (!done && !stopped && Time::unscaledTimeAsDouble() < end) Tick();
-    return done;
-}
-
-void HeadlessRunner::Shop() {
-    AppController& app = *appScene->app;
-    const ShopChoice choice =
-        bot->ChooseAtShop(app, *appScene->abFeatures, appScene->publisher->IsRewardedVideoAvailable());
-    switch (choice.kind) {
-        case ShopChoice::Kind::FreeCoins: {
-            std::unique_ptr<FreeCoinsOffer> offer = FreeCoinsButton(app);
-            bool ended = false;
-            auto sub = appScene->publisher->onAdCompleted.Subscribe(
-                [&ended](HouseVideoKind, const std::string&, AdOutcome) { ended = true; });
-            offer->OnClick();
-            RunUntil(ended, 60.0);  // the coins are credited right after the video's end
-            break;
-        }
-        case ShopChoice::Kind::Prop:
-            // The main menu's props button; its show played to its end.
-            if (app.UnlockNextProp() != nullptr) {
-                const double end = Time::unscaledTimeAsDouble() + 60.0;
-                while (!stopped && app.PropsController().ShowRunning() && Time::unscaledTimeAsDouble() < end)
-                    Tick();
-            }
-            break;
-        case ShopChoice::Kind::Gacha:
-            SkinPanel::DrawGacha(app, choice.rarity);  // no panel: the draw is confirmed at once
-            break;
-        case ShopChoice::Kind::Nothing:
-            break;
-    }
-}
-
-void HeadlessRunner::LeaveEndScreen(bool won) {
-    AppController& app = *appScene->app;
-    bool exited = false;
-    Subscription sub = app.onGameExited.Subscribe([&exited] { exited = true; });
-    // Continue on the victory screen, then the level-reward popup's Continue when it shows; the retry on the
-    // game-over screen.
-    if (won) {
-        if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)
-            LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
-    } else {
-        GameOverScreen::Quit(app);
-    }
-    if (!RunUntil(exited, 60.0)) Log::Error("Headless run: the end screen did not lead back to the menu");
-}
-
 MatchReport HeadlessRunner::PlayApplicationMatch() {
     CoreController& controller = *match->controller;
     AppController& app = *appScene->app;
     MatchReport report;
 
-    if (options.shop) Shop();
+    // The day's or the code's level instead of the next one, as the command line asks.
     if (options.daily)
         appScene->challenges->WarmupDaily();
     else if (!options.challenge.empty())
@@ -391,31 +370,42 @@ MatchReport HeadlessRunner::PlayApplicationMatch() {
     report.level = controller.CurrentLevelIdx;
     report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
 
-    MatchRecorder recorder(controller, summary.frames);
-    // The menu shows for a frame, then play is pressed.
-    Tick();
-    app.Go();
-
-    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &app] {
-        if (!options.autoplay || !GameOverScreen::ReviveOffered(app) || !bot->WantsRevive()) return false;
-        bool done = false;
-        bool revived = false;
-        GameOverScreen::Revive(app, [&done, &revived](bool r) {
-            done = true;
-            revived = r;
-        });
-        RunUntil(done, 60.0);
-        return revived;
+    // The bot goes from the menu (its errands there) to play, through the match and its end screens, and
+    // back to the menu: the runner only watches, and tells what it saw.
+    bool started = false;
+    bool ended = false;  // won or lost, and not revived since
+    bool back = false;   // at the menu again after the end
+    Subscription onStart = controller.onGameStarted.Subscribe([&] {
+        started = true;
+        report.level = controller.CurrentLevelIdx;
+        report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
     });
-    recorder.Fill(report, summary.frames);
+    Subscription onRevive = controller.onRevive.Subscribe([&] {
+        ended = false;
+        report.revived = true;
+    });
+    Subscription onExit = app.onGameExited.Subscribe([&] {
+        if (ended) back = true;
+    });
 
-    if (report.result == "won") {
-        LeaveEndScreen(true);
-    } else if (report.result == "lost") {
-        LeaveEndScreen(false);
-    } else {
+    MatchRecorder recorder(controller, summary.frames);
+    const double start = recorder.GameStart();
+    while (!back && !stopped && Time::timeAsDouble() - start < options.maxSeconds) {
+        Tick();
+        if (!started || ended) continue;
+        const bool won = controller.IsState(controller.GS_WON);
+        if (won || controller.IsState(controller.GS_GAME_OVER)) {
+            ended = true;
+            report.result = won ? "won" : "lost";
+            recorder.Fill(report, summary.frames);
+        }
+    }
+    if (!back) {
+        report.result = "timeout";
+        recorder.Fill(report, summary.frames);
         app.Quit();  // abandoned: the same level again
     }
+    recorder.FillTime(report, summary.frames);
     report.coins = app.GetCurrencies();
     // The match's saves went to the writer thread: once it is reported, its save is on the disk.
     appScene->saves->Flush();

@@ -2,8 +2,9 @@
 
 // Plays whole matches without a window: the real match scene at a fixed 1/60 s per frame, a bot at the
 // controls, level 0, 1, 2 ... one after the other (the next level after a win or a loss; a revive taken at
-// random when offered). After each frame the runner looks at the auto-validation gauge as the in-match HUD
-// does (match/AutoValidation.h); the bot leaves some matches' validations to it.
+// random when offered). In a bare match (no screens) the runner looks at the auto-validation gauge after
+// each frame as the in-match HUD would (match/AutoValidation.h); the bot leaves some matches' validations
+// to it.
 //
 //   globerush --headless --autoplay --matches 20 --seed 7 --skill 3 --events run.jsonl
 //
@@ -16,15 +17,13 @@
 // from the clock), so a run with the same options writes the same event log.
 //
 // With `application` (the command line's runs) the whole application plays (AppScene.h): the level comes from
-// the save, coins are banked, the publisher's videos and the A/B features are live, and the bot presses the
-// buttons of the screens that are not drawn yet, through the functions those screens call
-// (meta/screens/EndScreens.h, meta/screens/Shop.h); what a press does is theirs, the runner only chooses:
-//   - at the menu, before each match, the shop (unless `shop` is off): every fifth visit the free-coins
-//     video; otherwise one purchase, the cheaper of the next planet prop (its show played to its end) and a
-//     gacha draw of the cheapest rarity that still has skins to give, when affordable;
-//   - the victory screen's Continue, then the level-reward popup's Continue when the popup shows;
-//   - on the game-over screen Revive, when a revive is offered and the bot wants it; otherwise the retry.
-// After each press it runs frames until the video ends or the application is back at the menu.
+// the save, coins are banked, the publisher's videos and the A/B features are live, and the bot plays it
+// through its screens with the window's finger (HeadlessBot.h), tapping the buttons it finds on show: at the
+// menu now and then the shop (unless `shop` is off: every fifth visit the free-coins video; otherwise the
+// cheaper of the next planet prop and a gacha draw, or a skin bought outright, when affordable) or the
+// category selection, then play; in the match the joystick and validate; at the end the victory screen's
+// Continue or multiplier, the level-reward popup's buttons, Revive or No thanks, and Retry. The runner
+// only watches: a match is over once the application is back at the menu after its end.
 // The save folder is `saveDir` (a second run continues from it), else a fresh temporary folder removed at
 // the end; the player's own save is never touched.
 
@@ -37,17 +36,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/SystemLanguage.h"
 #include "toolkit/util/UtcDay.h"
 
 namespace gr {
 
 class AppEventLog;
+class AppPointer;
 class AppScene;
 class CoreController;
 class EventLog;
 class Scene;
 struct MatchScene;
+struct InputEvent;
 class HeadlessBot;
 class OutputFile;
 
@@ -73,6 +75,8 @@ struct HeadlessOptions {
     // The device language the run reports, whatever the machine's locale: a run's texts and log do not
     // depend on where it is played.
     SystemLanguage language = SystemLanguage::English;
+    // Application: every event the bot's finger sends, as it sends it (a test replays them).
+    std::function<void(const InputEvent&)> fingerEvents;
     // Called after every frame; the window draws the frame there. Returning false stops the run: the match
     // under way ends as abandoned and no other starts.
     std::function<bool()> afterFrame;
@@ -89,6 +93,7 @@ struct MatchReport {
     double gameSeconds = 0.0;
     long long frames = 0;
     std::int64_t coins = -1;  // application: the coins in the save once back at the menu
+    // Application: game seconds and frames from the menu before the match to the menu after it.
 };
 
 struct HeadlessSummary {
@@ -97,7 +102,9 @@ struct HeadlessSummary {
     int losses = 0;
     int timeouts = 0;
     long long frames = 0;
-    int autoValidations = 0;   // the player validated by a full auto-validation gauge
+    // The player validated by a full auto-validation gauge (application: every validation of the player that
+    // no tap on the validate button made).
+    int autoValidations = 0;
     double meanFrameMs = 0.0;  // wall time of Scene::Tick
     double worstFrameMs = 0.0;
     double gameSeconds = 0.0;
@@ -138,10 +145,11 @@ public:
     // The bot at the controls.
     const HeadlessBot& Bot() const { return *bot; }
     HeadlessBot& Bot() { return *bot; }
-    // The menu before a match (application): the bot's choice at the shop (the free-coins video, a prop or a
-    // gacha draw) pressed, and frames until it has played out.
-    void Shop();
-    // One frame of 1/60 s: the bot acts first, the auto-validation gauge is looked at after the frame.
+    // Application: the window's pointer (the UI's dispatch and the joystick's finger) the bot taps with; a
+    // run without autoplay can be played through it by hand.
+    AppPointer* Pointer() { return pointer.get(); }
+    // One frame of 1/60 s: the bot acts first; after the frame the bare match's auto-validation gauge is
+    // looked at (the HUD does it in the application) and the finger's frame ends.
     void Tick();
 
     // "match 3 level 3 capitals rounds 4 won rank 1 km 120.5,80.1,..."
@@ -156,8 +164,6 @@ private:
     // `start`. At a game over, revive() may bring the player back (true: report.revived, and play goes on).
     std::string PlayToTheEnd(double start, MatchReport& report, const std::function<bool()>& revive);
     MatchReport PlayApplicationMatch();
-    void LeaveEndScreen(bool won);
-    bool RunUntil(const bool& done, double seconds);
 
     HeadlessOptions options;
     FixedSystemLanguage language;
@@ -165,6 +171,9 @@ private:
     std::unique_ptr<Scene> scene;
     std::unique_ptr<AppScene> appScene;
     std::unique_ptr<AppEventLog> appEventLog;
+    std::unique_ptr<AppPointer> pointer;
+    std::vector<Subscription> appNotices;
+    bool validateTapped = false;  // a tap reached the validate button, its validation not seen yet
     std::string saveFolder;
     std::string previousFolder;
     bool temporaryFolder = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the buttons of the end-of-match screens do, without the screens: the victory screen, the level-reward
-// popup and the game-over screen call these, and so does the headless bot where a player would press.
+// popup and the game-over screen call these (the headless bot taps their buttons).
 //
 //   // victory
 //   if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)

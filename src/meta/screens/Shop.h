@@ -1,7 +1,7 @@
 #pragma once
 
-// What the shop's buttons do, without the shop: the skin panels and their free-coins video button call these,
-// and so does the headless bot where a player would press.
+// What the shop's buttons do, without the shop: the skin panels and their free-coins video button call these
+// (the headless bot taps their buttons).
 //
 //   std::unique_ptr<FreeCoinsOffer> freeCoins = FreeCoinsButton(app);
 //   freeCoinsButton.SetActive(freeCoins->CanShow());  freeCoinsButton.onClick += [&] { freeCoins->OnClick();
