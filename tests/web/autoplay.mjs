@@ -4,8 +4,9 @@
 //   node tests/web/autoplay.mjs --root build-web/src/app --checker build/tests/match/gr_event_log_check \
 //        [--out DIR] [--seed S]
 //
-// The page's navigator.vibrate is replaced by one that records: the match's vibrations must reach it with
-// the Android lengths (25, 100, 300 ms). A second page has no navigator.vibrate at all (iOS): the match
+// The page's navigator.vibrate is replaced by one that records, on a page the player has touched: the
+// match's vibrations must reach it with the Android lengths (25, 100, 300 ms); before any gesture, none
+// (Chrome would refuse them and log an intervention each time). A second page has no navigator.vibrate at all (iOS): the match
 // must play the same. The event log must follow every rule; the same log with one score changed must not
 // (the check can fail). The cohort is the one without the rewarded-video power-up, whose chance-drawn
 // pickups the rule check does not model.
@@ -36,14 +37,18 @@ async function autoplay(context, vibrate) {
   const page = await run.phonePage(context);
   await page.addInitScript((mode) => {
     window.vibrations = [];
-    if (mode === 'record') {
-      Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: (pattern) => {
-        window.vibrations.push(pattern);
-        return true;
-      } });
-    } else {
+    if (mode === 'none') {
       delete Navigator.prototype.vibrate;
+      return;
     }
+    Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: (pattern) => {
+      window.vibrations.push(pattern);
+      return true;
+    } });
+    // 'touched': a player who has tapped the page; 'untouched': no gesture yet. (Said outright: a page that
+    // playwright opens counts as activated already.)
+    Object.defineProperty(Navigator.prototype, 'userActivation', { configurable: true,
+      get: () => ({ hasBeenActive: mode === 'touched', isActive: false }) });
   }, vibrate);
   await page.goto(`${run.url}?autoplay=1&seed=${seed}&cohort=NoRewardedPowerUp`);
   await page.waitForFunction(() => window.Module && window.Module.autoplay, null, { timeout: 90000 });
@@ -57,7 +62,7 @@ async function autoplay(context, vibrate) {
 await run.open(root);
 try {
   const context = await run.phoneContext();
-  const played = await autoplay(context, 'record');
+  const played = await autoplay(context, 'touched');
   const report = played.report.split('\n')[0];
   run.check('the autoplayer plays a whole match to a victory or a game over', played.status === 0 &&
     /^match 1: .*, (won|lost), rank/.test(report), report);
@@ -87,6 +92,10 @@ try {
   run.check('the match\'s vibrations reach navigator.vibrate with the Android lengths',
     lengths.length > 0 && lengths.every((ms) => androidLengths.has(ms)) && lengths.includes(300),
     `${lengths.length} calls: ${[...new Set(lengths)].join(', ')} ms`);
+
+  const untouched = await autoplay(context, 'untouched');
+  run.check('before the player\'s first gesture nothing is asked of navigator.vibrate',
+    untouched.status === 0 && untouched.vibrations.length === 0, `${untouched.vibrations.length} calls`);
 
   const without = await autoplay(context, 'none');
   run.check('without navigator.vibrate the same match plays, with no error', !without.hasVibrate &&

@@ -5,13 +5,13 @@
 //
 // In order, on one page: it loads with its service worker in control, its loading bar filled by the data
 // download from empty to exactly full (a gzipped download must not be measured against its compressed
-// length), and the loading screen gone; a tap on
+// length), and the loading screen gone; the canvas takes no scroll, zoom, selection or long-press menu; a tap on
 // Play starts a match; a second finger dragged while the first stays put turns nothing; the first finger
 // dragged and held turns the globe (the traced yaw and pitch change, and the pixels around the player's
 // marker change far more than while nobody touched); a cancelled touch stops the turning; the page hidden is
 // the game's pause (no frame of play, sound suspended, the save copied out) and shown again its resume;
 // the browser's back action closes an open popup (used: the page stays) and, with none open, leaves the page
-// as a phone leaves the app. Then, offline, the page loads again from the service worker, plays, and reads
+// as a phone leaves the app. A browser without WebGL2 gets a readable message. Then, offline, the page loads again from the service worker, plays, and reads
 // the save the first visit left. No console error all along. With --shots, phone-sized screenshots of the
 // menu and of the match go there.
 
@@ -137,6 +137,23 @@ try {
   run.check('the loading screen is gone',
     await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none'));
   if (shots) await page.screenshot({ path: path.join(shots, 'menu.png') });
+  const gestures = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const style = getComputedStyle(canvas);
+    const prevented = (type) => {
+      const event = new MouseEvent(type, { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    return { touchAction: style.touchAction, userSelect: style.userSelect || style.webkitUserSelect,
+      callout: style.webkitTouchCallout ?? 'none', overflow: getComputedStyle(document.body).overflow,
+      scrollable: document.scrollingElement.scrollHeight > innerHeight,
+      menu: prevented('contextmenu'), doubleTap: prevented('dblclick') };
+  });
+  run.check('no page scroll, zoom, selection or long-press menu on the canvas',
+    gestures.touchAction === 'none' && gestures.userSelect === 'none' && gestures.callout === 'none' &&
+    gestures.overflow === 'hidden' && !gestures.scrollable && gestures.menu && gestures.doubleTap,
+    JSON.stringify(gestures));
 
   await tap(page, playButton);
   const deadline = Date.now() + 20000;
@@ -242,6 +259,21 @@ try {
   run.check('with nothing left to close, the back action leaves the page', menu.url() !== url, menu.url());
   problems.push(...menu.problems);
   await menu.close();
+
+  // A browser without WebGL2: a message a player can read, and the game is not even downloaded.
+  const old = await run.phonePage(context);
+  const gameRequests = [];
+  old.on('request', (request) => { if (/globerush\.(js|wasm|data)$/.test(request.url())) gameRequests.push(request.url()); });
+  await old.addInitScript(() => { delete window.WebGL2RenderingContext; });
+  await old.goto(url);
+  const message = await old.waitForFunction(() => {
+    const status = document.getElementById('status');
+    return status.className === 'error' && getComputedStyle(status).display !== 'none' && status.textContent;
+  }, null, { timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => null);
+  await old.waitForTimeout(500);
+  run.check('without WebGL2 the page says so and does not start the game',
+    /no WebGL2/.test(message ?? '') && gameRequests.length === 0, `${message}; ${gameRequests.length} game files asked for`);
+  await old.close();
 
   // The network cut: the page, the game and its data come from the service worker's cache.
   await context.setOffline(true);

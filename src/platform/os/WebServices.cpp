@@ -24,6 +24,8 @@ EM_JS(void, GrRequestPersistentSync, (), {
 });
 EM_JS(void, GrNavigatorVibrate, (double milliseconds), {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
+    // Chrome refuses it before the player's first gesture, and logs an intervention for each call.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try { navigator.vibrate(milliseconds); } catch (e) {}
 });
 EM_JS(void, GrPublishAutoplay, (int status, const char* report, const char* events), {
