@@ -30,7 +30,7 @@ const FIXES = {
         CD: 'República Democrática do Congo', CG: 'República do Congo', MM: 'Myanmar', PS: 'Palestina',
         VA: 'Vaticano',
     },
-    it: { FM: 'Micronesia', MM: 'Birmania', PA: 'Panama', PS: 'Palestina' },
+    it: { FM: 'Micronesia', MM: 'Birmania', PA: 'Panama', PS: 'Palestina', US: 'Stati Uniti' },
     nl: { GN: 'Guinee', SA: 'Saoedi-Arabië', TL: 'Oost-Timor' },
     ru: {
         AE: 'Объединённые Арабские Эмираты', CF: 'Центральноафриканская Республика', CN: 'Китай',
