@@ -23,7 +23,7 @@ import { CAPITAL_RENAMES, CAPITAL_SPELLINGS } from './capital-names.mjs';
 import { LANDMARKS } from './places/landmarks.mjs';
 import { WONDERS } from './places/wonders.mjs';
 import { LANGUAGES, countryNames } from './places/country-names.mjs';
-import { cityNames, stateNames, placeNames } from './places/names.mjs';
+import { cityNames, stateNames, placeNames, unusedEntries } from './places/names.mjs';
 import { countryShapes } from './places/shapes.mjs';
 
 const require = createRequire(import.meta.url);
@@ -299,6 +299,8 @@ const THUMBNAILS = { flags: 'flag', bigcities: 'skyline', eucapitals: 'stars', w
 for (const [id, kind] of Object.entries(THUMBNAILS)) iconPath(kind, `images/categories/${id}.png`, 128);
 
 // ---- checks and output ------------------------------------------------------------------------------------
+const unused = unusedEntries();
+if (unused.length > 0) fail(`names that no target uses (misspelt?): ${unused.join(', ')}`);
 const names = new Set();
 for (const list of Object.values(catalogues)) {
     for (const t of list) {

@@ -15,8 +15,28 @@ const TABLES = {
     es, de, pt, it, nl, ru,
 };
 
-const names = (en, table, fallback = en) =>
-    Object.fromEntries(LANGUAGES.map((lang) => [lang, lang === 'en' ? en : TABLES[lang][table].get(en) ?? fallback]));
+const used = new Set(); // "lang/table/entry": the entries some name was taken from
+function names(en, table, fallback = en) {
+    return Object.fromEntries(
+        LANGUAGES.map((lang) => {
+            if (lang === 'en') return [lang, en];
+            const local = TABLES[lang][table].get(en);
+            if (local !== undefined) used.add(`${lang}/${table}/${en}`);
+            return [lang, local ?? fallback];
+        }),
+    );
+}
+
+// Entries of the tables that no target asked for: a misspelt English name or id, whose translation would
+// silently never show.
+export function unusedEntries() {
+    const unused = [];
+    for (const [lang, tables] of Object.entries(TABLES))
+        for (const table of ['CITY', 'STATE', 'PLACE'])
+            for (const en of tables[table].keys())
+                if (!used.has(`${lang}/${table}/${en}`)) unused.push(`${lang}/${table}/${en}`);
+    return unused;
+}
 
 // { en, fr, ... } of a city or capital by its English name.
 export const cityNames = (en) => names(en, 'CITY');
