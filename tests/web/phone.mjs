@@ -29,9 +29,7 @@ if (shots) fs.mkdirSync(shots, { recursive: true });
 
 // Where the menu's buttons are on a 540x960 page (CSS pixels).
 const playButton = { x: 270, y: 738 };
-// The lower right of the settings button: its centre does not take a tap (the button answers a little
-// below and right of where it is drawn).
-const settingsButton = { x: 90, y: 140 };
+const settingsButton = { x: 63, y: 110 };
 // A spot on the globe, clear of the HUD, for the joystick's finger.
 const globeSpot = { x: 270, y: 640 };
 

@@ -15,7 +15,7 @@ import path from 'node:path';
 
 import { createServer } from '../../tools/serve-web.mjs';
 
-import { readStored, writeStored } from './harness.mjs';
+import { persistentFolder, readStored, writeStored } from './harness.mjs';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, arg, i, all) => {
@@ -24,7 +24,7 @@ const args = Object.fromEntries(
   }, []),
 );
 const root = path.resolve(args.root ?? 'build-web/src/app');
-const folder = '/persistent/globerush';
+const folder = persistentFolder;
 const saveFile = `${folder}/SavedData.json`;
 const coinsLeft = 4321;
 const currencyKey = { type: 0, id: '' };  // the coins' key in the saved inventory
@@ -128,8 +128,30 @@ try {
     lines.some((l) => l.includes(`Loading ${saveFile}`)) && !lines.some((l) => l.includes('No saved data yet')),
     lines.filter((l) => /Loading|saved data/i.test(l)).join(' | '));
   const second = await readStored(page, saveFile);
-  check(`second visit: the stored coins are still ${coinsLeft}`, second !== null && coinsIn(second) === coinsLeft,
+  // At least: the game can gain a coin at the menu before any match (seen here: 4322, on a slow run). A save
+  // started afresh would hold next to nothing.
+  check(`second visit: the stored coins are still ${coinsLeft} or more`,
+    second !== null && coinsIn(second) >= coinsLeft && coinsIn(second) < coinsLeft + 100,
     second === null ? 'no stored save' : `${coinsIn(second)} coins stored`);
+
+  // A tab closed right after a save: the copy to IndexedDB starts inside the pagehide notice (the one the
+  // save asked for would wait for a later tick that a closing tab may never run), and what it copies is
+  // there when the game's address is opened again.
+  const probe = `${folder}/closed-right-after.txt`;
+  const during = await page.evaluate((file) => {
+    FS.writeFile(file, 'kept');
+    window.Module.persistentFolder.requestSync();  // what the game's durable writer does after a file
+    const before = window.Module.persistentFolder.syncing;
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    return { before, after: window.Module.persistentFolder.syncing };
+  }, probe);
+  check('a save just before pagehide starts its copy inside the notice', !during.before && during.after,
+    JSON.stringify(during));
+  await page.close();
+  const again = await context.newPage();
+  await again.goto(`${url}globerush.js`);
+  const kept = await readStored(again, probe);
+  check('the tab closed right after the save: the file is on IndexedDB', kept === 'kept', String(kept));
 
   check('no error on the page', problems.length === 0, problems.join(' | '));
 } catch (error) {
