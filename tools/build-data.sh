@@ -5,6 +5,7 @@
 #   tools/build-data.sh --check   writes them into a scratch copy of data/ instead and compares that copy
 #                                 with data/ byte for byte; fails, naming the files, when they differ
 # Needs node and npm, and SoX with its Ogg Vorbis format for the sounds (tools/install-deps.sh --tools).
+# The skin thumbnails are drawn by the game's renderer instead: tools/render-skin-thumbnails.sh BUILD_DIR.
 set -euo pipefail
 tools="$(cd "$(dirname "$0")" && pwd)"
 data="$(cd "$tools/../data" && pwd)"

@@ -1,8 +1,6 @@
 #!/usr/bin/env node
 // Builds the small pictures of the meta game that data/meta.json and data/ambiances.json name:
 //   data/images/ambiances/clouds*.png         the cloud textures (32 x 32, a soft round puff)
-//   data/images/skins/<skin>.png              each skin's shop thumbnail (32 x 32): a disc in its rarity's
-//                                             colour on a transparent ground
 // Deterministic: same bytes on every run (no timestamps in the PNGs).
 //
 // Usage: node tools/make-meta-pictures.mjs            writes the files
@@ -19,8 +17,6 @@ const dataRoot = process.env.GR_DATA_OUT || join(here, '..', 'data');
 const data = dataRoot;
 const check = process.argv.includes('--check');
 
-const rarityColors = { COMMON: [120, 190, 90], RARE: [70, 140, 235], LEGENDARY: [245, 180, 40], CHEST_ROOM: [200, 80, 220] };
-
 const disc = (c, size, soft) =>
   png(size, size, (x, y) => {
     const d = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2);
@@ -32,10 +28,6 @@ const files = new Map();
 files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
 files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
 files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));
-const meta = JSON.parse(readFileSync(join(data, 'meta.json'), 'utf8'));
-for (const skin of meta.playerSkins) {
-  files.set(`images/skins/${skin.name.toLowerCase()}.png`, disc(rarityColors[skin.rarity], 32, false));
-}
 
 let differ = 0;
 for (const [rel, bytes] of files) {
