@@ -673,7 +673,12 @@ TEST_F(AppHeadlessTest, ABotThatNeverPressesIsCountedAsValidatedByTheGaugeEachRo
         }
     }
     EXPECT_GT(playerValidations, 2);
+    EXPECT_EQ(run.summary.validations, playerValidations);
     EXPECT_EQ(run.summary.autoValidations, playerValidations);
+    EXPECT_NE(HeadlessRunner::FormatSummary(run.summary)
+                  .find(std::to_string(playerValidations) + " of " + std::to_string(playerValidations) +
+                        " validations by the gauge"),
+              std::string::npos);
 }
 
 // A finger on a button that is hidden, disabled or under an input blocker does what it would do for a

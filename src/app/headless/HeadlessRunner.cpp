@@ -97,6 +97,7 @@ public:
         summary.wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         ++summary.matches;
+        summary.validations += static_cast<int>(report.distancesKm.size());
         if (report.result == "won")
             ++summary.wins;
         else if (report.result == "lost")
@@ -435,6 +436,7 @@ std::string HeadlessRunner::FormatSummary(const HeadlessSummary& s) {
     const double speed = s.wallSeconds > 0.0 ? s.gameSeconds / s.wallSeconds : 0.0;
     line << "summary: " << s.matches << " matches, " << s.wins << " wins, " << s.losses << " losses";
     if (s.timeouts > 0) line << ", " << s.timeouts << " timeouts";
+    line << "; " << s.autoValidations << " of " << s.validations << " validations by the gauge";
     line << "; frame update mean " << Fixed(s.meanFrameMs, 4) << " ms, worst " << Fixed(s.worstFrameMs, 3)
          << " ms over " << s.frames << " frames; " << Fixed(s.gameSeconds, 1) << " s of play in "
          << Fixed(s.wallSeconds, 2) << " s (" << Fixed(speed, 0) << "x real time)";

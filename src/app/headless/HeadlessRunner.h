@@ -105,6 +105,7 @@ struct HeadlessSummary {
     // The player validated by a full auto-validation gauge (application: every validation of the player that
     // no tap on the validate button made).
     int autoValidations = 0;
+    int validations = 0;       // the player's validations, however made
     double meanFrameMs = 0.0;  // wall time of Scene::Tick
     double worstFrameMs = 0.0;
     double gameSeconds = 0.0;
