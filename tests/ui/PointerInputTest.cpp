@@ -61,13 +61,17 @@ TEST_F(PointerTest, ClickOnlyWhenDownAndUpOnTheSameButton) {
         Log expected;
     };
     const Case cases[] = {
-        {"tap on play", {0, 0}, {0, 0}, {"Play"}},
-        {"slide within play", {-90, -40}, {90, 40}, {"Play"}},
+        {"tap on play", {0, 0}, {0, 0}, {"told Play", "Play"}},
+        {"slide within play", {-90, -40}, {90, 40}, {"told Play", "Play"}},
         {"press play, release outside", {0, 0}, {0, 300}, {}},
         {"press outside, release on play", {0, 300}, {0, 0}, {}},
         {"press play, release on shop", {0, 0}, {0, -300}, {}},
-        {"press shop, release on shop", {0, -300}, {10, -310}, {"Shop"}},
+        {"press shop, release on shop", {0, -300}, {10, -310}, {"told Shop", "Shop"}},
     };
+    // The input's notice of each click, in the same list: it comes before the button acts, and only for a
+    // click.
+    const Subscription told =
+        input->onClick.Subscribe([this](GameObject& g) { clicks.push_back("told " + g.name()); });
     for (const Case& c : cases) {
         clicks.clear();
         input->PointerDown(0, Screen(c.down));
