@@ -122,7 +122,11 @@ void UICredits::Build() {
     using namespace uibuild;
     Transform* root = transform();
     AddLocalizedText(root, "Title", Box({0.5f, 1.0f}, {0, -90}, {800, 120}), TextKeys::creditsText, 60);
-    pageTitle = AddText(root, "PageTitle", Box({0.5f, 1.0f}, {0, -220}, {800, 120}), "", 44, Palette::Sun);
+    Text* title = AddText(root, "PageTitle", Box({0.5f, 1.0f}, {0, -220}, {800, 120}), "", 44, Palette::Sun);
+    title->bestFit = true;  // a file's name with its list of contents runs to three lines
+    title->bestFitMinSize = 26;
+    title->bestFitMaxSize = 44;
+    pageTitle = title;
     Text* body = AddText(root, "PageBody", Box({0.5f, 1.0f}, {0, -350}, {800, 500}), "", 36, Palette::White,
                          TextAnchor::UpperLeft);
     body->bestFit = true;
