@@ -35,6 +35,8 @@ struct CoreDef;
     X(roundTextFormat, "HUD_ROUND", 2)                                                                \
     X(eliminationMsgPlayer, "HUD_ELIMINATED_PLAYER", 1)                                               \
     X(eliminationMsgOpponent, "HUD_ELIMINATED_OPPONENT", 2)                                           \
+    /* The level counters of the HUD and end screens: {0} the level. */                               \
+    X(levelShort, "HUD_LEVEL_SHORT", 1)                                                               \
     X(powerUpradarText, "HUD_POWER_UP_RADAR", 0)                                                      \
     X(powerUpfireText, "HUD_POWER_UP_FIRE", 0)                                                        \
     X(hudTurnGlobe, "HUD_TURN_GLOBE", 0)                                                              \

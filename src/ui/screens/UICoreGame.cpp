@@ -98,7 +98,8 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     levelBack->raycastTarget = false;
     Text* levelText = AddText(levelBack->transform(), "Text", Full(), "", 52, Palette::Ink);
     hud->level = AddCounter(levelText, 0.4f);
-    hud->level->strFormat = "Lv {0}";
+    hud->level->strFormat = std::string(TextKeys::levelShort);
+    hud->level->localized = true;
 
     // The question: the category's question, the place's name, its pictures.
     Image* question = AddImage(a, "Question", Band(1.0f, -130, kQuestionHeight, 30), {1, 1, 1, 0.94f});

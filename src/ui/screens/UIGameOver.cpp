@@ -23,7 +23,8 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     AddLocalizedText(a, "Title", Band(1.0f, -80, 200, 40), TextKeys::gameOverTitle, 130, Palette::Coral);
     Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -320}, {600, 100}), "", 64, Palette::Sun);
     screen->levelCounter = AddCounter(level, 0.1f);
-    screen->levelCounter->strFormat = "Lv {0}";
+    screen->levelCounter->strFormat = std::string(TextKeys::levelShort);
+    screen->levelCounter->localized = true;
 
     // The revive offer: a round clock of seconds over an emptying bar, the video button and no thanks.
     RectTransform* respawn = AddRect(a, "Respawn", Box({0.5f, 0.5f}, {0, -120}, {900, 900}));

@@ -143,7 +143,8 @@ UIVictory* UIVictory::Build(Transform* parent) {
     victory->score = AddCounter(score, 1.0f);
     Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -450}, {600, 80}), "", 52, Palette::Sun);
     victory->levelCounter = AddCounter(level, 0.0f);
-    victory->levelCounter->strFormat = "Lv {0}";
+    victory->levelCounter->strFormat = std::string(TextKeys::levelShort);
+    victory->levelCounter->localized = true;
 
     // The multiplier: a bar of x2 / x3 / x5 zones under a sweeping cursor; the button under it collects.
     RectTransform* block =
