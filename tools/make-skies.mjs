@@ -3,7 +3,8 @@
 //   data/images/sky/<ambiance>_<face>.png   the six faces. The four sides run from the zenith colour (top
 //                                           row) to the horizon colour (bottom row), "up" is the zenith and
 //                                           "down" the ground. Night skies carry stars; the northern lights
-//                                           hang curtains of green and violet above the horizon.
+//                                           hang curtains of green and violet high on the sides and cross
+//                                           the "up" face in ribbons.
 //   data/images/ambiances/<ambiance>.png    the thumbnail of the ambiance progression (96 x 96): its sky
 //                                           with the game's globe (data/images/earth.png, so run
 //                                           make-earth-map.mjs first) tinted and haloed in the ambiance's
@@ -92,14 +93,16 @@ function addStars(buf, size, count, rand, where) {
 }
 
 // Curtains of light on a side face: u across (0..1), h the height above the horizon (0..1). `k` varies the
-// folds from one face to the next while the edges stay the same on all four.
+// folds from one face to the next while the edges stay the same on all four. They hang high, where the
+// match camera sees the sky, and fade out before the top row so the faces meet the "up" face cleanly.
 function aurora(u, h, k) {
   const wave = (f, a) => a * Math.cos(2 * Math.PI * f * u);
   let light = [0, 0, 0];
   const curtains = [
-    { base: 0.3, folds: [[1, 0.05], [2 + k, 0.04], [5, 0.015]], rays: 17 + 2 * k, strength: 1.0 },
-    { base: 0.5, folds: [[1, -0.04], [3, 0.05 - 0.01 * k]], rays: 11 + k, strength: 0.55 },
+    { base: 0.55, folds: [[1, 0.06], [2 + k, 0.04], [5, 0.015]], rays: 17 + 2 * k, strength: 1.0 },
+    { base: 0.72, folds: [[1, -0.04], [3, 0.05 - 0.01 * k]], rays: 11 + k, strength: 0.6 },
   ];
+  const top = clamp01((1 - h) / 0.05);
   for (const c of curtains) {
     const edge = c.base + c.folds.reduce((sum, [f, a]) => sum + wave(f, a), 0);
     const rays = 0.45 + 0.55 * Math.pow(0.5 + 0.5 * Math.cos(2 * Math.PI * c.rays * u), 2) *
@@ -107,12 +110,37 @@ function aurora(u, h, k) {
     const above = h - edge;
     // A sharp lower hem, a long fade upward.
     const profile = above < 0 ? Math.exp(above / 0.015) : Math.exp(-above / 0.16);
-    const t = clamp01(above / 0.32);
+    const t = clamp01(above / 0.3);
     const colour = mix([70, 255, 150], [170, 80, 230], t * t);
-    const a = c.strength * profile * rays * 0.85;
+    const a = c.strength * profile * rays * 0.85 * top;
     light = light.map((v, i) => v + colour[i] * a);
   }
   return light;
+}
+
+// Ribbons of light on the "up" face (u, v in 0..1), as curtains overhead look from below: a green core
+// with a violet fringe. One ribbon loops round the face near its edges, where the match camera sees it
+// above the globe, another crosses the middle; both fade out just before the edges, so the seams with the
+// side faces stay plain.
+function auroraOverhead(u, v) {
+  const edge = Math.min(u, 1 - u, v, 1 - v);
+  const angle = Math.atan2(v - 0.5, u - 0.5);
+  const fade = clamp01(edge / 0.04);
+  const green = [70, 255, 150], violet = [150, 70, 220];
+  const ribbon = (d, width, strength, rays) => {
+    const core = Math.exp(-Math.pow(d / width, 2));
+    const fringe = d > 0 ? Math.exp(-Math.pow(d / (3 * width), 2)) : 0;
+    return green.map((g, i) => (g * core + violet[i] * 0.6 * fringe) * strength * rays);
+  };
+  // Round the edges: its distance from the edge wavers with the angle (whole turns only, so it closes).
+  const loop = 0.12 + 0.035 * Math.cos(5 * angle) + 0.015 * Math.cos(11 * angle + 1);
+  const loopRays = 0.5 + 0.5 * Math.pow(0.5 + 0.5 * Math.cos(41 * angle), 2);
+  const outer = ribbon(edge - loop, 0.028, 0.95 * fade, loopRays);
+  const across = 0.45 + 0.12 * Math.sin(2 * Math.PI * 1.1 * u + 0.6) + 0.04 * Math.sin(2 * Math.PI * 3.2 * u);
+  const window = Math.pow(Math.sin(Math.PI * u) * Math.sin(Math.PI * v), 0.8);
+  const middleRays = 0.55 + 0.45 * Math.pow(0.5 + 0.5 * Math.cos(2 * Math.PI * 23 * u), 2);
+  const middle = ribbon(across - v, 0.045, 0.8 * window, middleRays);
+  return outer.map((x, i) => x + middle[i]);
 }
 
 function toPng(size, buf) {
@@ -144,10 +172,15 @@ function sideFace(name, sky, face) {
   return toPng(size, buf);
 }
 
-function flatFace(name, sky, colour, stars) {
+function flatFace(name, sky, colour, stars, overhead) {
   const size = sky.size;
   const buf = new Float32Array(size * size * 3);
-  for (let i = 0; i < size * size; ++i) buf.set(colour, i * 3);
+  for (let y = 0; y < size; ++y) {
+    for (let x = 0; x < size; ++x) {
+      const light = overhead ? auroraOverhead((x + 0.5) / size, (y + 0.5) / size) : [0, 0, 0];
+      buf.set(colour.map((v, i) => v + light[i]), (y * size + x) * 3);
+    }
+  }
   if (stars) addStars(buf, size, stars, random(seedOf(name + 'up')), () => 1);
   return toPng(size, buf);
 }
@@ -219,7 +252,8 @@ const map = decodePng(readFileSync(join(data, 'images', 'earth.png')));
 const files = new Map();
 for (const [name, sky] of Object.entries(SKIES)) {
   for (const face of SIDES) files.set(`images/sky/${name}_${face}.png`, sideFace(name, sky, face));
-  files.set(`images/sky/${name}_up.png`, flatFace(name, sky, sky.zenith, sky.stars && !sky.starsAbove ? sky.stars : 0));
+  files.set(`images/sky/${name}_up.png`,
+            flatFace(name, sky, sky.zenith, sky.stars && !sky.starsAbove ? sky.stars : 0, sky.aurora));
   files.set(`images/sky/${name}_down.png`, flatFace(name, sky, sky.ground, 0));
 }
 for (const ambiance of ambiances) {
