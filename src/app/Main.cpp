@@ -15,6 +15,7 @@
 #include "meta/app/AppController.h"
 #include "meta/screens/EndScreens.h"
 #include "platform/engine/AudioOutput.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/DeferredFiles.h"
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
@@ -30,6 +31,7 @@
 #include "platform/os/Platform.h"
 #include "platform/os/PosixDurableFiles.h"
 #include "platform/os/SyncedDurableFiles.h"
+#include "platform/os/SystemClipboard.h"
 #include "platform/os/SystemLanguageReaders.h"
 #include "platform/os/WebPage.h"
 #include "platform/os/WriterThreadFiles.h"
@@ -76,6 +78,8 @@ void InstallPlatformServices() {
     SetRuntimePlatform(RuntimePlatform::Web);
     static BrowserVibrator vibrator;
     VibrationManager::SetOutput(&vibrator);
+    static BrowserClipboard clipboard;
+    Clipboard::Install(&clipboard);
 #else
     DurableFiles::Install(&files);
     // Destroyed before `files`, writing what is still queued.
@@ -189,6 +193,11 @@ struct App {
         renderer = std::make_unique<SceneRenderer>(*device);
         renderer->Setup();  // what is missing is logged; the rest is drawn
         sound.OpenAndInstall();
+#ifndef __EMSCRIPTEN__
+        // The window's clipboard exists once the window does (the page's is installed with the services).
+        static GlfwClipboard clipboard;
+        Clipboard::Install(&clipboard);
+#endif
         Log::Info("Globe Rush on {0}, device language {1}", Platform::BackendName(),
                   SystemLanguageName(SystemLanguages::Current()));
         lastTime = platform.Time();

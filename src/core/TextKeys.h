@@ -75,6 +75,32 @@ struct CoreDef;
     X(buttonRandom, "BTN_RANDOM", 0)                                                                  \
     X(buttonClose, "BTN_CLOSE", 0)                                                                    \
     X(buttonBack, "BTN_BACK", 0)                                                                      \
+    /* The day's match and challenge codes. Title: {0} the day (YYYY-MM-DD); mean: {0} the km; */     \
+    /* share: {0} the day, {1} the place; code: {0} the match's code. */                              \
+    X(buttonDaily, "MENU_DAILY", 0)                                                                   \
+    X(buttonPlayCode, "MENU_PLAY_CODE", 0)                                                            \
+    X(dailyTitle, "DAILY_TITLE", 1)                                                                   \
+    X(dailyWaiting, "DAILY_WAITING", 0)                                                               \
+    X(dailyPracticeOnly, "DAILY_PRACTICE_ONLY", 0)                                                    \
+    X(dailyStatPlayed, "DAILY_STAT_PLAYED", 0)                                                        \
+    X(dailyStatWinRate, "DAILY_STAT_WIN_RATE", 0)                                                     \
+    X(dailyStatStreak, "DAILY_STAT_STREAK", 0)                                                        \
+    X(dailyStatBestStreak, "DAILY_STAT_BEST_STREAK", 0)                                               \
+    X(dailyMeanDistance, "DAILY_MEAN_DISTANCE", 1)                                                    \
+    X(dailyNoGuess, "DAILY_NO_GUESS", 0)                                                              \
+    X(dailyRanks, "DAILY_RANKS", 0)                                                                   \
+    X(buttonDailyPlay, "BTN_DAILY_PLAY", 0)                                                           \
+    X(buttonDailyPractice, "BTN_DAILY_PRACTICE", 0)                                                   \
+    X(buttonShare, "BTN_SHARE", 0)                                                                    \
+    X(dailyShared, "DAILY_SHARED", 0)                                                                 \
+    X(dailyShareFailed, "DAILY_SHARE_FAILED", 0)                                                      \
+    X(dailyShareText, "DAILY_SHARE", 2)                                                               \
+    X(codeTitle, "CODE_TITLE", 0)                                                                     \
+    X(codeHint, "CODE_HINT", 0)                                                                       \
+    X(codeForeign, "CODE_FOREIGN", 0)                                                                 \
+    X(codeMistyped, "CODE_MISTYPED", 0)                                                               \
+    X(codeStale, "CODE_STALE", 0)                                                                     \
+    X(matchCode, "MATCH_CODE", 1)                                                                     \
     /* Shop: the tab of each skin rarity. */                                                          \
     X(shopTitle, "SHOP_TITLE", 0)                                                                     \
     X(shopTabCommon, "SHOP_TAB_COMMON", 0)                                                            \

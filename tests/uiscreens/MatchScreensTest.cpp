@@ -18,8 +18,10 @@
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/GameScreens.h"
 #include "ui/screens/UICategorySelection.h"
+#include "ui/screens/UIChallengeCode.h"
 #include "ui/screens/UICoins.h"
 #include "ui/screens/UICoreGame.h"
+#include "ui/screens/UIDailyStats.h"
 #include "ui/screens/UIGameOver.h"
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIMainMenu.h"
@@ -297,9 +299,9 @@ TEST_F(MatchScreensTest, VersusShareOfTheArmies) {
 // inside the screen, below the notch band, and every button big enough for a thumb.
 TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
     const glm::vec2 shapes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}, {720, 1280}};
-    std::vector<UIMenu*> menus = {screens.coreGame,     screens.victory,  screens.gameOver,
-                                  screens.levelRewards, screens.mainMenu, screens.shop,
-                                  screens.catSelection, screens.settings};
+    std::vector<UIMenu*> menus = {
+        screens.coreGame, screens.victory,      screens.gameOver, screens.levelRewards, screens.mainMenu,
+        screens.shop,     screens.catSelection, screens.settings, screens.daily,        screens.playCode};
     for (glm::vec2 shape : shapes) {
         Canvas::SetScreenSize(shape);
         for (UIMenu* menu : menus) {
@@ -311,7 +313,8 @@ TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
         // The menu screens at rest after their show tween (a hidden pose is slid or scaled away).
         for (UIMenu* menu :
              {static_cast<UIMenu*>(screens.mainMenu), static_cast<UIMenu*>(screens.shop),
-              static_cast<UIMenu*>(screens.catSelection), static_cast<UIMenu*>(screens.settings)})
+              static_cast<UIMenu*>(screens.catSelection), static_cast<UIMenu*>(screens.settings),
+              static_cast<UIMenu*>(screens.daily), static_cast<UIMenu*>(screens.playCode)})
             menu->Show();
         Tick(60);
         const float scale = screens.canvas->scaleFactor();

@@ -3,7 +3,9 @@
 #include "actors/contestants/Opponent.h"
 #include "actors/ranking/RankData.h"
 #include "actors/ranking/RankingController.h"
+#include "core/TextKeys.h"
 #include "meta/app/AppController.h"
+#include "platform/engine/Clipboard.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 namespace gr {
@@ -155,9 +157,22 @@ std::string ChallengeController::ShareText(const LocalizationManager* texts) con
     const DailyResult& last = stats->SavedData().last;
     if (last.day.empty()) return std::string();
     const std::string head = texts != nullptr
-                                 ? texts->LocalizeFormat("DAILY_SHARE", last.day, last.rank)
+                                 ? texts->LocalizeFormat(TextKeys::dailyShareText, last.day, last.rank)
                                  : "Globe Rush daily " + last.day + ": #" + std::to_string(last.rank);
     return head + "\n" + BandSquares(last.bands);
+}
+
+}  // namespace gr
+
+namespace gr {
+
+bool ChallengeController::CopyShareText(const LocalizationManager* texts, std::string* error) const {
+    const std::string text = ShareText(texts);
+    if (text.empty()) {
+        if (error) *error = "no daily result to share yet";
+        return false;
+    }
+    return Clipboard::SetText(text, error);
 }
 
 }  // namespace gr

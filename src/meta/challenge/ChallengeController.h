@@ -74,6 +74,9 @@ public:
     // The last scored daily result, shared without spoiling the places: the date, the rank and one coloured
     // square per round by distance band. Empty before any result.
     std::string ShareText(const LocalizationManager* texts) const;
+    // The share button: ShareText on the system clipboard. False, with the reason in *error, when there is
+    // nothing to share yet or no clipboard takes it.
+    bool CopyShareText(const LocalizationManager* texts, std::string* error = nullptr) const;
     // The squares of a result, best band first: green, blue, yellow, orange, red, then black.
     static std::string BandSquares(const std::vector<int>& bands);
 

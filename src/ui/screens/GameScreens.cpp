@@ -4,8 +4,10 @@
 #include "platform/ui/PointerInput.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UICategorySelection.h"
+#include "ui/screens/UIChallengeCode.h"
 #include "ui/screens/UICoins.h"
 #include "ui/screens/UICoreGame.h"
+#include "ui/screens/UIDailyStats.h"
 #include "ui/screens/UIDebug.h"
 #include "ui/screens/UIDebugToggle.h"
 #include "ui/screens/UIGameOver.h"
@@ -33,6 +35,16 @@ GameScreens GameScreens::Build(Scene& scene, AppController* app) {
     s.settings = uibuild::CreateMenu<UISettings>(root, "UISettings",
                                                  {.style = UIMenuTween::Style::Pop, .hideOnBack = true});
     s.settings->Build();
+    s.daily = uibuild::CreateMenu<UIDailyStats>(root, "UIDailyStats",
+                                                {.style = UIMenuTween::Style::Pop, .hideOnBack = true});
+    s.daily->Build();
+    s.daily->mainMenu = s.mainMenu;
+    s.playCode = uibuild::CreateMenu<UIChallengeCode>(root, "UIChallengeCode",
+                                                      {.style = UIMenuTween::Style::Pop, .hideOnBack = true});
+    s.playCode->Build();
+    s.playCode->mainMenu = s.mainMenu;
+    s.mainMenu->daily = s.daily;
+    s.mainMenu->playCode = s.playCode;
     s.mainMenu->shop = s.shop;
     s.mainMenu->settings = s.settings;
     s.mainMenu->catSelection = s.catSelection;

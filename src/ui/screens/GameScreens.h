@@ -22,6 +22,8 @@ class UIMainMenu;
 class UIShop;
 class UISettings;
 class UICategorySelection;
+class UIChallengeCode;
+class UIDailyStats;
 class UIDebug;
 class UIDebugToggle;
 class PointerInput;
@@ -40,6 +42,8 @@ struct GameScreens {
     UIShop* shop = nullptr;
     UISettings* settings = nullptr;
     UICategorySelection* catSelection = nullptr;
+    UIDailyStats* daily = nullptr;
+    UIChallengeCode* playCode = nullptr;
     UIDebug* debug = nullptr;  // behind the debug toggle, on its own canvas over the rest
     UIDebugToggle* debugToggle = nullptr;
     PointerInput* pointer = nullptr;  // the UI's pointer dispatch (the window feeds it)

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UIChallengeCode.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
@@ -25,6 +26,7 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     screen->levelCounter = AddCounter(level, 0.1f);
     screen->levelCounter->strFormat = std::string(TextKeys::levelShort);
     screen->levelCounter->localized = true;
+    screen->matchCode = AddText(a, "MatchCode", Box({0.5f, 1}, {0, -430}, {800, 60}), "", 38, Palette::White);
 
     // The revive offer: a round clock of seconds over an emptying bar, the video button and no thanks.
     RectTransform* respawn = AddRect(a, "Respawn", Box({0.5f, 0.5f}, {0, -120}, {900, 900}));
@@ -71,6 +73,7 @@ void UIGameOver::Show() {
     UIMenu::Show();
     leaving = false;
     if (levelCounter && appController) levelCounter->Init(appController->GetPlayerLevel() + 1);
+    if (Text* t = matchCode.Get()) t->text = UIChallengeCode::MatchCodeLine(appController.Get());
     showTime = Time::unscaledTime();
     const CoreController* core = appController ? appController->coreGame.Get() : nullptr;
     duration = core && core->def ? core->def->maxRespawnDuration : 0.0f;

@@ -16,6 +16,7 @@ namespace gr {
 class UIGameOver : public UIMenu {
 public:
     Ref<UIIncrementableCounter> levelCounter;
+    Ref<Text> matchCode;  // the code a friend types to play the same match
     Ref<GameObject> retryCont;
     Ref<GameObject> respawnCont;
     Ref<UIIncrementableGauge> respawnGauge;

@@ -99,6 +99,12 @@ void UIMainMenu::Build() {
         AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 0.0f}, {0, 570}, {560, 190}),
                            TextKeys::buttonChangeCategory, Palette::Coral, 48);
 
+    // The shared matches, a row between the category card and the category change.
+    dailyButton = AddLocalizedButton(area, "Daily", Box({0.5f, 0.0f}, {-190, 800}, {360, 190}),
+                                     TextKeys::buttonDaily, Palette::Sun, 48);
+    playCodeButton = AddLocalizedButton(area, "PlayCode", Box({0.5f, 0.0f}, {190, 800}, {360, 190}),
+                                        TextKeys::buttonPlayCode, Palette::Sky, 44);
+
     Button* props = AddButton(area, "Props", Box({1.0f, 0.0f}, {-40, 60}, {300, 190}), "", Palette::Sun, 40);
     auto* propsView = props->gameObject()->AddComponent<UIPropsButton>();
     propsView->button = props;
@@ -115,6 +121,8 @@ void UIMainMenu::Build() {
     subscriptions.push_back(settingsButton->onClick.Subscribe([this] { OpenSettings(); }));
     subscriptions.push_back(catSelectionButton->onClick.Subscribe([this] { ChangeCategory(); }));
     subscriptions.push_back(catSelectionButtonNoRV->onClick.Subscribe([this] { ChangeCategory(); }));
+    subscriptions.push_back(dailyButton->onClick.Subscribe([this] { OpenDaily(); }));
+    subscriptions.push_back(playCodeButton->onClick.Subscribe([this] { OpenPlayCode(); }));
 }
 
 void UIMainMenu::OnSetup() {
@@ -165,6 +173,14 @@ void UIMainMenu::OpenSettings() {
     AppController* app = appController.Get();
     if (hasCrossPromo && app != nullptr && app->publisher != nullptr) app->publisher->HideCrossPromo();
     if (UIMenuBase* s = settings.Get()) s->Show();
+}
+
+void UIMainMenu::OpenDaily() {
+    if (UIMenuBase* d = daily.Get()) d->Show();
+}
+
+void UIMainMenu::OpenPlayCode() {
+    if (UIMenuBase* p = playCode.Get()) p->Show();
 }
 
 void UIMainMenu::ChangeCategory() {

@@ -57,6 +57,10 @@ public:
     Ref<Button> catSelectionButton;      // the selection after a video
     Ref<Button> catSelectionButtonNoRV;  // the selection at once (each choice costs a video there)
     Ref<UIPropsButton> propsButton;
+    Ref<Button> dailyButton;     // the day's match and its statistics
+    Ref<Button> playCodeButton;  // a friend's challenge code
+    Ref<UIMenuBase> daily;
+    Ref<UIMenuBase> playCode;
     Ref<UIMenuBase> shop;
     Ref<UIMenuBase> settings;
     Ref<UIMenuBase> catSelection;
@@ -76,6 +80,8 @@ public:
     void OpenShop();
     void OpenSettings();
     void ChangeCategory();
+    void OpenDaily();
+    void OpenPlayCode();
     // The category display of a newly prepared level.
     void OnWarmup();
 

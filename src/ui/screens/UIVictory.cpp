@@ -13,6 +13,7 @@
 #include "platform/engine/Time.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UIChallengeCode.h"
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIRanking.h"
 #include "ui/widgets/UIUtil.h"
@@ -145,6 +146,8 @@ UIVictory* UIVictory::Build(Transform* parent) {
     victory->levelCounter = AddCounter(level, 0.0f);
     victory->levelCounter->strFormat = std::string(TextKeys::levelShort);
     victory->levelCounter->localized = true;
+    victory->matchCode =
+        AddText(a, "MatchCode", Box({0.5f, 1}, {0, -540}, {800, 60}), "", 38, Palette::White);
 
     // The multiplier: a bar of x2 / x3 / x5 zones under a sweeping cursor; the button under it collects.
     RectTransform* block =
@@ -215,6 +218,7 @@ void UIVictory::Show() {
     UIMenu::Show();
     leaving = false;
     creditedByMultiplier = 0;
+    if (Text* t = matchCode.Get()) t->text = UIChallengeCode::MatchCodeLine(appController.Get());
     CoreController* core = appController ? appController->coreGame.Get() : nullptr;
     const Opponent* player = core ? core->PlayerOpponent.Get() : nullptr;
     const float v = player && player->Rank ? player->Rank->RankingValue() : 0.0f;

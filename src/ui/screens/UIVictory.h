@@ -88,6 +88,7 @@ private:
 class UIVictory : public UIMenu {
 public:
     Ref<Text> rank;
+    Ref<Text> matchCode;  // the code a friend types to play the same match
     Ref<GameObject> winObj;
     Ref<UIIncrementableCounter> levelCounter;
     Ref<UIIncrementableCounter> score;
