@@ -99,11 +99,11 @@ void UIMainMenu::Build() {
         AddLocalizedButton(area, "ChangeCategoryNoRV", Box({0.5f, 0.0f}, {0, 570}, {560, 190}),
                            TextKeys::buttonChangeCategory, Palette::Coral, 48);
 
-    // The shared matches, a row between the category card and the category change.
-    dailyButton = AddLocalizedButton(area, "Daily", Box({0.5f, 0.0f}, {-190, 800}, {360, 190}),
-                                     TextKeys::buttonDaily, Palette::Sun, 48);
-    playCodeButton = AddLocalizedButton(area, "PlayCode", Box({0.5f, 0.0f}, {190, 800}, {360, 190}),
-                                        TextKeys::buttonPlayCode, Palette::Sky, 44);
+    // The shared matches, one at each side, clear of the globe's centre where the player's marker stands.
+    dailyButton = AddLocalizedButton(area, "Daily", Box({0.0f, 0.0f}, {30, 800}, {230, 190}),
+                                     TextKeys::buttonDaily, Palette::Sun, 40);
+    playCodeButton = AddLocalizedButton(area, "PlayCode", Box({1.0f, 0.0f}, {-30, 800}, {230, 190}),
+                                        TextKeys::buttonPlayCode, Palette::Sky, 34);
 
     Button* props = AddButton(area, "Props", Box({1.0f, 0.0f}, {-40, 60}, {300, 190}), "", Palette::Sun, 40);
     auto* propsView = props->gameObject()->AddComponent<UIPropsButton>();
