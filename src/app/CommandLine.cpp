@@ -148,7 +148,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             ->option_text("CODE");
 
     app.add_flag("--daily", options.daily,
-                 "With --autoplay: play the day's match, the same for every player on that UTC day");
+                 "With --autoplay: the day's match, the same for every player on that UTC day");
     CLI::Option* dateOption =
         app.add_option("--date", options.date, "With --daily: the day, as YYYY-MM-DD (default today, UTC)")
             ->option_text("DAY");
@@ -269,12 +269,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.output = "--date sets the day of --daily: add --daily";
         return result;
     }
-    if ((options.daily || challengeGiven) && !(options.headless && options.autoplay)) {
+    if (options.daily && !options.autoplay) {
         result.exit = true;
         result.exitCode = 1;
-        result.output = std::string(options.daily ? "--daily" : "--challenge") +
-                        " belongs to headless matches: add --headless --autoplay (in the game, the main "
-                        "menu plays them)";
+        result.output =
+            "--daily is the bot's match of the day: add --autoplay (in the game, the main menu plays it)";
+        return result;
+    }
+    // Without the bot a code is offered over the window's menu; a headless run has no menu to offer it on.
+    if (challengeGiven && options.headless && !options.autoplay) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--challenge with --headless is the bot's match: add --autoplay";
         return result;
     }
     if ((options.headless || !options.screenshot.empty()) && options.frames == 0)

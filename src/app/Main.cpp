@@ -47,6 +47,7 @@
 #include "toolkit/util/RuntimePlatform.h"
 #include "toolkit/util/UtcDay.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UIChallengeCode.h"
 #include "ui/screens/UIFakeVideoPanel.h"
 
 #include <algorithm>
@@ -305,6 +306,9 @@ struct App {
         scene->Tick(deltaTime);
         pointer.EndFrame();
         TracePlayer(size);
+        // A challenge code given at start (--challenge, the page's ?challenge=): offered over the menu that
+        // the first frame shows, its problem said there when it cannot be played.
+        if (frame == 0 && !options.challenge.empty()) application->screens.playCode->Offer(options.challenge);
 
         renderer->Draw(*scene, size.width, size.height);
         ++frame;

@@ -192,6 +192,7 @@ TEST(CommandLine, TheDailyAndChallengeMatchesOfHeadlessRuns) {
     const CommandLineResult code = Parse({"--headless", "--autoplay", "--challenge", "R8A531YS7W"});
     ASSERT_FALSE(code.exit) << code.output;
     EXPECT_EQ(code.options.challenge, "R8A531YS7W");
+    EXPECT_FALSE(Parse({"--challenge", "R8A531YS7W"}).exit) << "the window offers it over the menu";
 
     const struct {
         std::vector<const char*> args;
@@ -212,12 +213,10 @@ TEST(CommandLine, TheDailyAndChallengeMatchesOfHeadlessRuns) {
          "--daily and --challenge each name the match to play: choose one"},
         {{"--daily"},
          1,
-         "--daily belongs to headless matches: add --headless --autoplay (in the game, the main menu plays "
-         "them)"},
+         "--daily is the bot's match of the day: add --autoplay (in the game, the main menu plays it)"},
         {{"--headless", "--challenge", "X"},
          1,
-         "--challenge belongs to headless matches: add --headless --autoplay (in the game, the main menu "
-         "plays them)"},
+         "--challenge with --headless is the bot's match: add --autoplay"},
     };
     for (const auto& w : wrong) {
         const CommandLineResult r = Parse(w.args);

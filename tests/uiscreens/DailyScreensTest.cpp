@@ -175,5 +175,21 @@ TEST_F(DailyScreensTest, ACodeThatCannotBePlayedSaysWhyAndAGoodOneStartsItsMatch
     EXPECT_EQ(UIChallengeCode::MatchCodeLine(app), good);
 }
 
+TEST_F(DailyScreensTest, ACodeHandedOverIsOfferedWithItsProblemAndPlaysOnlyOnPlay) {
+    Start();
+    code->Offer("R8A531YS7");  // one character short
+    EXPECT_TRUE(code->gameObject()->activeSelf());
+    EXPECT_EQ(code->message->text, "CODE_FOREIGN");
+    EXPECT_EQ(code->input->text(), "R8A531YS7");
+
+    const std::string good = ChallengeCode::Encode({4242, 5, 1}, "0.1.1");
+    code->Offer(good);
+    EXPECT_EQ(code->message->text, "") << "a good code says nothing";
+    EXPECT_FALSE(Core().CurrentSealedMatch().has_value()) << "offered, not started";
+    code->playButton->onClick.Invoke();
+    ASSERT_TRUE(Core().CurrentSealedMatch().has_value());
+    EXPECT_EQ(Core().CurrentSealedMatch()->seed, 4242u);
+}
+
 }  // namespace
 }  // namespace gr

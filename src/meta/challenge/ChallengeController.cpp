@@ -84,6 +84,12 @@ void ChallengeController::WarmupDaily() {
     core->WarmupSealed(DailyMatch(attemptDay, dataVersion));
 }
 
+ChallengeCode::Problem ChallengeController::Check(std::string_view code) const {
+    const CoreController* core = coreGame.Get();
+    if (core == nullptr || !core->def) return ChallengeCode::Problem::Foreign;
+    return ChallengeCode::Decode(code, dataVersion, static_cast<int>(core->def->categories.size())).problem;
+}
+
 ChallengeCode::Problem ChallengeController::WarmupCode(std::string_view code) {
     Setup();
     CoreController* core = coreGame.Get();

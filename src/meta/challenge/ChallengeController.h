@@ -58,6 +58,8 @@ public:
 
     // Warms the day's match up. Scored when the day's attempt has not started yet, practice otherwise.
     void WarmupDaily();
+    // What is wrong with a code for this data (None: it can be played). Warms nothing up.
+    ChallengeCode::Problem Check(std::string_view code) const;
     // Warms the code's match up; anything else than None leaves the match as it was.
     ChallengeCode::Problem WarmupCode(std::string_view code);
     // The code of the match now warmed up or in play.

@@ -4,6 +4,7 @@
 #include "meta/app/AppController.h"
 #include "meta/challenge/ChallengeController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIInputBlocker.h"
@@ -60,6 +61,21 @@ void UIChallengeCode::Show() {
     lastProblem = ChallengeCode::Problem::None;
     if (Text* t = message.Get()) t->text.clear();
     if (InputField* in = input.Get()) in->ActivateInputField();
+}
+
+void UIChallengeCode::Offer(std::string_view code) {
+    Show();
+    if (InputField* in = input.Get()) in->SetText(code);
+    AppController* app = appController.Get();
+    const ChallengeController* challenges =
+        app != nullptr ? app->gameObject()->GetComponent<ChallengeController>() : nullptr;
+    if (challenges == nullptr) return;
+    lastProblem = challenges->Check(code);
+    Log::Info("Challenge code {0} offered: {1}", code,
+              lastProblem == ChallengeCode::Problem::None ? std::string("ready to play")
+                                                          : ChallengeCode::Describe(lastProblem));
+    if (lastProblem != ChallengeCode::Problem::None)
+        if (Text* t = message.Get()) t->text = Localized(ProblemKey(lastProblem));
 }
 
 void UIChallengeCode::Play() {

@@ -30,6 +30,9 @@ public:
     void Show() override;
     // Plays the code typed; a code that cannot be played leaves the popup open with its message.
     void Play();
+    // Shows the popup with `code` typed in, and at once the message of a code that cannot be played; the
+    // player starts it with Play (a link or the command line hands a code over this way).
+    void Offer(std::string_view code);
 
     // "Match code: R8A531YS7W" for the match now played, as the end screens show it; empty without one.
     static std::string MatchCodeLine(const AppController* app);
