@@ -311,22 +311,35 @@ TEST_F(SceneRendererTest, ASpriteIsItsPictureOnATranslucentUnlitQuadInItsColour)
     EXPECT_EQ(draws[0].item.tint, sprite->color);
 }
 
-TEST_F(SceneRendererTest, AParticleSystemsRendererGivesItsLookNotAMesh) {
-    GameObject* go = scene.CreateObject("Snow");
-    auto* ps = go->AddComponent<ParticleSystem>(3u);
-    ps->startColor = {1.0f, 1.0f, 1.0f, 1.0f};
-    ps->rateOverTime = 0.0f;
-    ps->Emit(5);
-    auto* look = go->AddComponent<MeshRenderer>();
-    look->mesh = "Particle";
-    look->material = MakeMaterial();
-    look->material->colors["_TintColor"] = {0.0f, 0.5f, 1.0f, 1.0f};
-    const SceneFrameStats stats = DrawFrame();
-    EXPECT_EQ(stats.particles, 5);
-    EXPECT_EQ(stats.opaqueObjects, 0) << "the particles' renderer draws no quad mesh of its own";
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].item.blend, BlendMode::Alpha);
-    EXPECT_EQ(draws[0].item.indexCount, -1);
+TEST_F(SceneRendererTest, AParticleSystemsRendererGivesItsLookUnlessItHasAMeshOfItsOwn) {
+    struct Case {
+        const char* mesh;
+        bool meshDrawn;  // else the renderer is the particles' look and tints them
+    };
+    // The death circle's disc carries its glow's particles on the same object.
+    const Case cases[] = {{"Particle", false}, {"", false}, {"DeathCircle", true}, {"Coin", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        Scene local;
+        GameObject* go = local.CreateObject("Glow");
+        auto* ps = go->AddComponent<ParticleSystem>(3u);
+        ps->startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        ps->rateOverTime = 0.0f;
+        ps->Emit(5);
+        auto* look = go->AddComponent<MeshRenderer>();
+        look->mesh = c.mesh;
+        look->material = MakeMaterial({1.0f, 1.0f, 1.0f, 0.5f});
+        look->material->colors["_TintColor"] = {0.0f, 0.5f, 1.0f, 0.5f};
+        draws.clear();
+        const SceneFrameStats stats = renderer.Draw(local, 540, 960);
+        EXPECT_EQ(stats.particles, 5);
+        EXPECT_EQ(stats.opaqueObjects + stats.transparentObjects, c.meshDrawn ? 1 : 0);
+        ASSERT_EQ(draws.size(), c.meshDrawn ? 2u : 1u);
+        const Seen& particles = draws.back();  // particles come after the meshes
+        EXPECT_EQ(particles.item.blend, BlendMode::Alpha);
+        EXPECT_EQ(particles.item.indexCount, -1);
+        if (c.meshDrawn) EXPECT_EQ(draws.front().item.tint, look->material->colors["_TintColor"]);
+    }
 }
 
 TEST_F(SceneRendererTest, AnUnknownMeshIsABoxAndOneWarning) {

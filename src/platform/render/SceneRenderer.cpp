@@ -27,6 +27,8 @@
 namespace gr {
 namespace {
 
+constexpr std::string_view kParticleMesh = "Particle";
+
 constexpr const char* kSkyProperties[6] = {"_FrontTex", "_BackTex", "_LeftTex",
                                            "_RightTex", "_UpTex",   "_DownTex"};
 
@@ -178,13 +180,15 @@ void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
     for (Component* c : components) {
         if (!c->enabled()) continue;
         if (auto* renderer = dynamic_cast<Renderer*>(c)) {
-            if (particles) {
-                particleLook = renderer;
-                continue;
-            }
             const std::string* meshName = nullptr;
             if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) meshName = &m->mesh;
             if (auto* m = dynamic_cast<SkinnedMeshRenderer*>(renderer)) meshName = &m->mesh;
+            // Next to particles, a renderer without a mesh of its own (or with the particles' quad) is
+            // their look; one with a real mesh is drawn as well (the death circle carries its glow).
+            if (particles && (!meshName || meshName->empty() || *meshName == kParticleMesh)) {
+                particleLook = renderer;
+                continue;
+            }
             if (!meshName || meshName->empty()) continue;
             const Transform* t = object.transform();
             const glm::mat4 model = t->localToWorldMatrix();

@@ -37,7 +37,8 @@
 //   main texture   its picture under data/ and mainTextureScale (negative mirrors); without one, the mesh's
 //                  own (the globe's earth map)
 // A ParticleSystem's particles take its start colours times the colour of a renderer on the same object
-// (that renderer draws no mesh of its own): the ambiances recolour particles through that material.
+// whose mesh is "Particle" or none (that renderer draws nothing of its own): the ambiances recolour
+// particles through that material. A renderer with another mesh next to particles is drawn as a mesh.
 // A mesh name the library does not know is drawn as a small box and logged once. Only material slot 0 is
 // read: the library's meshes are one part each and carry their shades in vertex colours. One font serves
 // every Text (its font name is not read).
