@@ -119,6 +119,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::Option* everyOption =
         app.add_option("--every", every, "Game seconds between two --screenshots frames (default 1)")
             ->type_name("SECONDS");
+    CLI::Option* shotsOnlyOption = app.add_flag(
+        "--shots-only", options.shotsOnly,
+        "With --screenshots: draw only the frames written, the others are played without a picture");
     CLI::Option* matchesOption =
         app.add_option("--matches", matches, "Matches to play (default 1)")->type_name("N");
     CLI::Option* seedOption =
@@ -227,6 +230,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 1;
         result.output =
             "--screenshots draws a bot's matches in the window: add --autoplay, without --headless";
+        return result;
+    }
+    if (shotsOnlyOption->count() > 0 && options.screenshots.empty()) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--shots-only goes with --screenshots: add --screenshots DIR";
         return result;
     }
     if (everyOption->count() > 0 && options.screenshots.empty()) {

@@ -20,6 +20,7 @@ struct CommandLine {
     bool autoplay = false;    // without --headless: the bot plays in the window, drawn at fixed 1/60 s frames
     std::string screenshots;  // --screenshots DIR: with --autoplay in the window, PNG frames written there
     float everySeconds = 1.0f;  // --every SECONDS: of game time between two of those frames
+    bool shotsOnly = false;     // --shots-only: draw only the frames that --screenshots writes (quick runs)
     int matches = 1;
     std::uint32_t seed = 1;
     float skill = 2.0f;

@@ -1,6 +1,7 @@
 // globerush: one main() for the native and web builds, plus the headless runner; all run the application
 // scene (AppScene.h).
 
+#include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/Earth.h"
 #include "actors/globe/GeoTargetMarker.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/DurableFiles.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SystemLanguage.h"
@@ -384,7 +386,10 @@ const char* StateName(const CoreController& core) {
 // drawn by the scene renderer, so a seed gives the same pictures. With --screenshots DIR, a PNG every
 // --every seconds of game time (DIR/frame-000060.png ...) and, per picture, a line in DIR/shots.txt: the
 // file, the match state, and where the camera projects the globe's centre and the player's marker, for the
-// tests that look at the pixels. The save is a temporary folder unless --save-dir says otherwise.
+// tests that look at the pixels: the globe's centre, the player's marker, the death circle (its centre and
+// four points halfway to its rim), the soldiers' feet, and "battle" during the final battle. With
+// --shots-only the other frames are played without being drawn. The save is a temporary folder unless
+// --save-dir says otherwise.
 int RunWindowAutoplay(const CommandLine& o) {
     Platform platform;
     std::unique_ptr<RenderDevice> device;
@@ -394,6 +399,8 @@ int RunWindowAutoplay(const CommandLine& o) {
     long frame = 0;
     const long every = std::max(1L, std::lround(static_cast<double>(o.everySeconds) * 60.0));
     bool shotFailed = false;
+    bool inBattle = false;  // from the final battle's start to the match's end
+    std::vector<Subscription> battleWatch;
 
     auto writeShot = [&](int width, int height) {
         Bitmap image;
@@ -408,7 +415,7 @@ int RunWindowAutoplay(const CommandLine& o) {
         CoreController& core = runner->Controller();
         std::ostream& list = shotList->Stream();
         list << name << " frame " << frame << " size " << width << " " << height << " state "
-             << StateName(core);
+             << StateName(core) << (inBattle ? " battle" : "");
         glm::vec2 at;
         if (const Earth* earth = core.CurrentEarth.Get();
             earth && renderer->ProjectToPixels(earth->transform()->position(), width, height, at))
@@ -417,6 +424,57 @@ int RunWindowAutoplay(const CommandLine& o) {
         if (player && player->marker && player->marker->visual &&
             renderer->ProjectToPixels(player->marker->visual->transform()->position(), width, height, at))
             list << " marker " << at.x << " " << at.y;
+        // The death circle while it is on the globe: its centre and four points halfway to its rim.
+        const GameObject* zone = runner->GetScene().FindObject(core.def->eliminationZone);
+        const GeoTargetMarker* zoneMarker = zone ? zone->GetComponent<GeoTargetMarker>() : nullptr;
+        if (GameObject* disc = zoneMarker ? zoneMarker->visual.Get() : nullptr;
+            disc && disc->activeInHierarchy() && disc->transform()->lossyScale().x > 0.0f) {
+            const glm::mat4 toWorld = disc->transform()->localToWorldMatrix();
+            std::ostringstream points;
+            int seen = 0;
+            for (const glm::vec2 p : {glm::vec2(0.0f), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 0.5f),
+                                      glm::vec2(-0.5f, 0.0f), glm::vec2(0.0f, -0.5f)}) {
+                if (!renderer->ProjectToPixels(glm::vec3(toWorld * glm::vec4(p, 0.0f, 1.0f)), width, height,
+                                               at))
+                    break;
+                points << " " << at.x << " " << at.y;
+                ++seen;
+            }
+            // The same frame again without the circle, for the test to see what the circle changes.
+            auto* look = disc->GetComponent<MeshRenderer>();
+            if (seen == 5 && look && look->enabled()) {
+                char without[48];
+                std::snprintf(without, sizeof without, "frame-%06ld-without-circle.png", frame);
+                look->SetEnabled(false);
+                renderer->Draw(runner->GetScene(), width, height);
+                Bitmap plain;
+                const bool written =
+                    device->ReadFramebuffer(plain) && WritePng(plain, o.screenshots + "/" + without, &error);
+                look->SetEnabled(true);
+                renderer->Draw(runner->GetScene(), width, height);
+                if (!written) {
+                    Log::Error("Screenshot: {0}", error.empty() ? "cannot read the frame" : error);
+                    return false;
+                }
+                list << " circle" << points.str() << " without " << without;
+            }
+        }
+        // The soldiers of every army, up to sixteen of them.
+        std::ostringstream soldiers;
+        int count = 0;
+        for (const Ref<Opponent>& op : core.Opponents) {
+            if (!op) continue;
+            for (const Ref<ArmyCharac>& soldier : op->army) {
+                const GeoTargetMarker* m = soldier ? soldier->marker.Get() : nullptr;
+                const GameObject* body = m ? m->visual.Get() : nullptr;
+                if (count == 16 || !body || !body->activeInHierarchy() ||
+                    !renderer->ProjectToPixels(body->transform()->position(), width, height, at))
+                    continue;
+                soldiers << " " << at.x << " " << at.y;
+                ++count;
+            }
+        }
+        if (count > 0) list << " soldiers " << count << soldiers.str();
         list << "\n";
         list.flush();
         return true;
@@ -431,9 +489,11 @@ int RunWindowAutoplay(const CommandLine& o) {
         if (platform.ShouldClose()) return false;
         const FramebufferSize size = platform.GetFramebufferSize();
         FitCanvases(size);
-        renderer->Draw(runner->GetScene(), size.width, size.height);
         ++frame;
-        if (!o.screenshots.empty() && frame % every == 0 && !writeShot(size.width, size.height)) {
+        const bool shot = !o.screenshots.empty() && frame % every == 0;
+        if (o.shotsOnly && !shot) return o.frames == 0 || frame < o.frames;
+        renderer->Draw(runner->GetScene(), size.width, size.height);
+        if (shot && !writeShot(size.width, size.height)) {
             shotFailed = true;
             return false;
         }
@@ -443,6 +503,10 @@ int RunWindowAutoplay(const CommandLine& o) {
     runner = std::make_unique<HeadlessRunner>(run);
     std::string error;
     if (!runner->Setup(&error)) return CannotStart(error);
+    CoreController& watched = runner->Controller();
+    battleWatch.push_back(watched.onFinalBattleStart.Subscribe([&] { inBattle = true; }));
+    battleWatch.push_back(watched.onGameWon.Subscribe([&] { inBattle = false; }));
+    battleWatch.push_back(watched.onGameOver.Subscribe([&] { inBattle = false; }));
     if (!o.screenshots.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(o.screenshots, ignored);

@@ -140,6 +140,7 @@ TEST(CommandLine, RefusesWrongLinesWithAShortMessage) {
         {{"--headless", "--screenshot", "x.png"},
          "--screenshot needs a window: it cannot be combined with --headless",
          1},
+        {{"--shots-only"}, "--shots-only goes with --screenshots: add --screenshots DIR", 1},
     };
     for (const Case& c : cases) {
         std::vector<const char*> args = c.args;

@@ -338,7 +338,9 @@ TEST_F(SceneRendererTest, AParticleSystemsRendererGivesItsLookUnlessItHasAMeshOf
         const Seen& particles = draws.back();  // particles come after the meshes
         EXPECT_EQ(particles.item.blend, BlendMode::Alpha);
         EXPECT_EQ(particles.item.indexCount, -1);
-        if (c.meshDrawn) EXPECT_EQ(draws.front().item.tint, look->material->colors["_TintColor"]);
+        if (c.meshDrawn) {
+            EXPECT_EQ(draws.front().item.tint, look->material->colors["_TintColor"]);
+        }
     }
 }
 

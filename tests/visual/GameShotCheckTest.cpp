@@ -86,5 +86,71 @@ TEST(GameShotCheck, ClassifiesTheGamesColours) {
     for (const Case& c : cases) EXPECT_EQ(ClassifyGamePixel(c.rgb, sky), c.kind) << int(c.rgb[0]);
 }
 
+TEST(GameShotCheck, SeesTheDeathCirclesTintWithinItsRim) {
+    // Half the circle's 90 pixels out along x and y; red at half strength over the sea and the land, judged
+    // against the same picture without it.
+    const DeathCircleOnScreen circle{{kCx, kCy}, {kCx + 45, kCy}, {kCx, kCy - 45}};
+    struct Case {
+        const char* name;
+        int tintRadius;  // -1: no tint
+        bool compared;   // the picture without the circle is given
+        std::size_t failures;
+    };
+    const Case cases[] = {
+        {"the circle as drawn", 90, true, 0},
+        {"no circle drawn", -1, true, 1},
+        {"the tint spills past the rim", 140, true, 1},
+        {"a circle half the size", 45, true, 1},
+        {"nothing to compare with (nor the globe under it)", 90, false, 2},
+    };
+    const Picture plain = Game(true, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture = plain;
+        if (c.tintRadius > 0) {
+            for (int y = 0; y < Picture::kHeight; ++y)
+                for (int x = 0; x < Picture::kWidth; ++x) {
+                    if ((x - kCx) * (x - kCx) + (y - kCy) * (y - kCy) > c.tintRadius * c.tintRadius) continue;
+                    std::uint8_t* p = &picture.pixels[4 * (y * Picture::kWidth + x)];
+                    p[0] = static_cast<std::uint8_t>((p[0] + 230) / 2);
+                    p[1] = static_cast<std::uint8_t>((p[1] + 25) / 2);
+                    p[2] = static_cast<std::uint8_t>((p[2] + 25) / 2);
+                }
+        }
+        GameShotExpectation expected;
+        expected.globeCentre = {kCx, kCy};
+        expected.deathCircle = circle;
+        if (c.compared) expected.withoutCircle = plain.View();
+        GameShotFindings findings;
+        const GlobeShotReport report = CheckGameShot(picture.View(), expected, &findings);
+        EXPECT_EQ(findings.circleJudged, c.compared);
+        EXPECT_EQ(report.failures.size(), c.failures) << report.summary;
+    }
+}
+
+TEST(GameShotCheck, SeesTheSoldiersStandingOnTheirFeet) {
+    const std::vector<glm::vec2> feet = {{100, 230}, {110, 235}, {120, 240}, {150, 260}};
+    struct Case {
+        const char* name;
+        int drawn;  // soldiers painted, from the first
+        std::size_t failures;
+    };
+    const Case cases[] = {
+        {"every soldier", 4, 0}, {"three of four", 3, 0}, {"half of them", 2, 1}, {"none", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture = Game(true, false);
+        // A soldier a few pixels tall stands above its feet.
+        for (int i = 0; i < c.drawn; ++i)
+            picture.Fill(static_cast<int>(feet[static_cast<std::size_t>(i)].x),
+                         static_cast<int>(feet[static_cast<std::size_t>(i)].y) - 3, 2, 251, 217, 143);
+        GameShotExpectation expected;
+        expected.globeCentre = {kCx, kCy};
+        expected.soldiers = feet;
+        const GlobeShotReport report = CheckGameShot(picture.View(), expected);
+        EXPECT_EQ(report.failures.size(), c.failures) << report.summary;
+    }
+}
+
 }  // namespace
 }  // namespace gr
