@@ -14,6 +14,11 @@ namespace gr {
 
 void AppSounds::Setup(CoreController* core, AudioManager* manager) {
     audio = Ref<AudioManager>(manager);
+    // Every clip is decoded here, before the first frame, rather than on its first play: the two music
+    // loops alone take milliseconds, a frame's whole budget.
+    for (const char* clip : kClips) AudioClips::Load(clip);
+    music = Ref<AudioSource>(AddMusic(kMusicClip));
+    battleMusic = Ref<AudioSource>(AddMusic(kBattleMusicClip));
     if (core == nullptr) return;
     auto on = [this](auto& event, const char* clip) {
         subscriptions.push_back(event.Subscribe([this, clip](auto&&...) { Play(clip); }));
@@ -63,8 +68,6 @@ void AppSounds::CrossFadeTo(AudioSource* track, float seconds) {
 }
 
 void AppSounds::Start() {
-    music = Ref<AudioSource>(AddMusic(kMusicClip));
-    battleMusic = Ref<AudioSource>(AddMusic(kBattleMusicClip));
     if (audio.Get() == nullptr) {
         if (AudioSource* track = music.Get()) track->Play();
         return;

@@ -6,7 +6,7 @@
 // up. The settings' audio switch mutes both groups (AudioManager).
 //
 //   auto* sounds = audioObject->AddComponent<AppSounds>();
-//   sounds->Setup(controller, audioManager);      // once, before the first frame
+//   sounds->Setup(controller, audioManager);      // once, before the first frame: decodes every clip
 //
 //   validate      the player validates            circle_reach  the death circle confirms a contestant
 //   elimination   a contestant is eliminated      flag          a flag is planted
@@ -38,6 +38,10 @@ public:
     static constexpr const char* kMusicGroup = "Music";  // its volume: "MusicVolume"
     static constexpr const char* kMusicClip = "music";
     static constexpr const char* kBattleMusicClip = "music_battle";
+    // Every clip played above and the radar's beep, decoded by Setup.
+    static constexpr const char* kClips[] = {"validate", "circle_reach", "elimination", "flag",
+                                             "pickup",   "coin",         "tap",         "victory",
+                                             "defeat",   "beep",         kMusicClip,    kBattleMusicClip};
     static constexpr float kMusicFadeInSeconds = 2.0f;
     static constexpr float kMusicCrossFadeSeconds = 1.0f;
 
