@@ -32,6 +32,7 @@
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/PauseController.h"
 #include "toolkit/util/VersionUtils.h"
 #include "ui/widgets/UIUtils.h"
@@ -111,6 +112,13 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->analyticsController->coreGame = controller;
     out->analyticsController->publisher = out->publisher;
     out->analyticsController->analytics = out->analytics.get();
+    // Its lines are appended off the frame: what is on its way reaches the disk on pause and at the end.
+    LocalAnalytics* analytics = out->analytics.get();
+    out->matchNotices.push_back(ApplicationEvents::onApplicationPause.Subscribe([analytics](bool paused) {
+        if (paused) analytics->Flush();
+    }));
+    out->matchNotices.push_back(
+        ApplicationEvents::onApplicationQuit.Subscribe([analytics] { analytics->Flush(); }));
 
     out->saves = std::make_unique<SavedDataController>();
     // Said at start, before the player makes progress that would be lost.

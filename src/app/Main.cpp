@@ -16,6 +16,7 @@
 #include "meta/app/AppController.h"
 #include "meta/screens/EndScreens.h"
 #include "platform/engine/AudioOutput.h"
+#include "platform/engine/BackgroundWork.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/DeferredFiles.h"
 #include "platform/engine/DurableFiles.h"
@@ -36,6 +37,7 @@
 #include "platform/os/SystemClipboard.h"
 #include "platform/os/SystemLanguageReaders.h"
 #include "platform/os/WebPage.h"
+#include "platform/os/WorkerThread.h"
 #include "platform/os/WriterThreadFiles.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
@@ -88,6 +90,9 @@ void InstallPlatformServices() {
     // Destroyed before `files`, writing what is still queued.
     static WriterThreadFiles writer(files);
     DeferredFiles::Install(&writer);
+    // The analytics log's appends.
+    static WorkerThread worker;
+    BackgroundWork::Install(&worker);
     static DesktopExternalLinks links;
     static EnvironmentSystemLanguage language;
     SetRuntimePlatform(RuntimePlatform::LinuxDesktop);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/engine/BackgroundWork.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Time.h"
@@ -14,12 +15,20 @@ namespace fs = std::filesystem;
 LocalAnalytics::LocalAnalytics(std::uintmax_t maxFileBytes) : maxBytes(maxFileBytes) {}
 
 LocalAnalytics::~LocalAnalytics() {
-    CloseFile();
+    Flush();  // every `done` of ours is delivered before we go
+    writer->CloseFile();
+}
+
+void LocalAnalytics::Flush() {
+    BackgroundWork::Current().Flush();
 }
 
 void LocalAnalytics::SetFileEnabled(bool enabled) {
     fileEnabled = enabled;
-    if (!enabled) CloseFile();
+    if (!enabled) {
+        Flush();
+        writer->CloseFile();
+    }
 }
 
 void LocalAnalytics::SetBuildVersion(std::string_view version) {
@@ -70,22 +79,37 @@ void LocalAnalytics::Record(const AnalyticsEvent& event) {
         const nlohmann::ordered_json fields = event.ToJson();
         for (const auto& [key, value] : fields.items()) line[key] = value;
         // Names come from game data; replace rather than throw on a byte sequence that is not UTF-8.
-        if (WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
-            ++linesWritten;
-            failing = false;
-        } else {
-            ++writeFailures;
-        }
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        // Where the file is, read now: the persistent folder may be pointed elsewhere later.
+        const std::string folder = PersistentFolder::Path();
+        const std::string path = PersistentFolder::FullPath(kFileName);
+        const std::string oldPath = PersistentFolder::FullPath(kOldFileName);
+        IBackgroundWork& work = BackgroundWork::Current();
+        work.Deliver();
+        work.Post([w = writer, folder, path, oldPath, text = std::move(text),
+                   max = maxBytes] { return w->WriteLine(folder, path, oldPath, text, max); },
+                  [this](const std::string& error) { Written(error); });
     }
     onEvent.Invoke(event);
 }
 
-bool LocalAnalytics::OpenFile() {
-    const std::string path = PersistentFolder::FullPath(kFileName);
+void LocalAnalytics::Written(const std::string& error) {
+    if (error.empty()) {
+        ++linesWritten;
+        failing = false;
+        return;
+    }
+    ++writeFailures;
+    if (!failing) Log::Warning("Analytics events not written to {0}: {1}", kFileName, error);
+    failing = true;
+}
+
+bool LocalAnalytics::Writer::OpenFile(const std::string& folder, const std::string& path) {
     if (file.is_open() && path == openPath) return true;
     CloseFile();
-    if (!PersistentFolder::EnsureExists()) return false;
     std::error_code ec;
+    if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+    if (ec) return false;
     const std::uintmax_t size = fs::file_size(path, ec);
     fileBytes = ec ? 0 : size;
     file.open(path, std::ios::out | std::ios::app | std::ios::binary);
@@ -94,35 +118,34 @@ bool LocalAnalytics::OpenFile() {
     return true;
 }
 
-void LocalAnalytics::CloseFile() {
+void LocalAnalytics::Writer::CloseFile() {
     if (file.is_open()) file.close();
     file.clear();
     openPath.clear();
     fileBytes = 0;
 }
 
-bool LocalAnalytics::WriteLine(const std::string& line) {
-    auto fail = [this](std::string_view why) {
-        if (!failing) Log::Warning("Analytics events not written to {0}: {1}", kFileName, why);
-        failing = true;
+std::string LocalAnalytics::Writer::WriteLine(const std::string& folder, const std::string& path,
+                                              const std::string& oldPath, const std::string& line,
+                                              std::uintmax_t maxBytes) {
+    auto fail = [this](std::string why) {
         CloseFile();
-        return false;
+        return why;
     };
-    if (!OpenFile()) return fail("cannot open the file");
+    if (!OpenFile(folder, path)) return fail("cannot open the file");
     if (fileBytes > 0 && fileBytes + line.size() > maxBytes) {
-        const std::string oldPath = PersistentFolder::FullPath(kOldFileName);
         const std::string current = openPath;
         CloseFile();
         std::error_code ec;
         fs::rename(current, oldPath, ec);
         if (ec) return fail("cannot roll the file over (" + ec.message() + ")");
-        if (!OpenFile()) return fail("cannot open the file");
+        if (!OpenFile(folder, path)) return fail("cannot open the file");
     }
     file.write(line.data(), static_cast<std::streamsize>(line.size()));
     file.flush();
     if (!file.good()) return fail("write failed");
     fileBytes += line.size();
-    return true;
+    return {};
 }
 
 }  // namespace gr

@@ -9,7 +9,9 @@
 //   analytics.SetBuildVersion(version.GetVersionName());
 //
 // A line: {"t": unscaled seconds, "build": version, then the event's fields (AnalyticsEvent::ToJson)}; the
-// build is left out until it has been set. Each line is flushed as it is written.
+// build is left out until it has been set. The line is made on the game thread and appended off it
+// (BackgroundWork: natively a worker thread), in order; Flush() waits for what is on its way (the
+// application calls it on pause and before exit; the destructor does too).
 //
 // Size: before a line would take the file past the limit (1 MB), the file becomes "analytics.jsonl.1"
 // (replacing an older one) and a new file starts; so at most two files, neither over the limit (except a
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,24 +52,35 @@ public:
     const std::string& BuildVersion() const { return buildVersion; }
     // Off: events only go to the listeners (tests of other parts that want no file).
     void SetFileEnabled(bool enabled);
+    // Lines written and failed so far: all of them after Flush().
     long long LinesWritten() const { return linesWritten; }
     long long WriteFailures() const { return writeFailures; }
+    void Flush();
 
     // Raised for every call, after its line was written (or failed to be).
     Event<const AnalyticsEvent&> onEvent;
 
 private:
+    // The open file, touched only by the background jobs (one at a time, in order).
+    struct Writer {
+        std::ofstream file;
+        std::string openPath;  // the file `file` writes, empty when closed
+        std::uintmax_t fileBytes = 0;
+
+        // Empty when the line was appended, else why not.
+        std::string WriteLine(const std::string& folder, const std::string& path, const std::string& oldPath,
+                              const std::string& line, std::uintmax_t maxBytes);
+        bool OpenFile(const std::string& folder, const std::string& path);
+        void CloseFile();
+    };
+
     void Record(const AnalyticsEvent& event);
-    bool WriteLine(const std::string& line);
-    bool OpenFile();
-    void CloseFile();
+    void Written(const std::string& error);
 
     std::uintmax_t maxBytes;
     std::string buildVersion;
     bool fileEnabled = true;
-    std::ofstream file;
-    std::string openPath;  // the file `file` writes, empty when closed
-    std::uintmax_t fileBytes = 0;
+    std::shared_ptr<Writer> writer = std::make_shared<Writer>();
     long long linesWritten = 0;
     long long writeFailures = 0;
     bool failing = false;
