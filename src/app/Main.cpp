@@ -14,7 +14,6 @@
 #include "app/headless/OutputFile.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
-#include "meta/screens/EndScreens.h"
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/BackgroundWork.h"
 #include "platform/engine/Clipboard.h"
@@ -44,6 +43,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/debug/DebugPassword.h"
 #include "toolkit/util/ApplicationEvents.h"
@@ -51,8 +51,15 @@
 #include "toolkit/util/RuntimePlatform.h"
 #include "toolkit/util/UtcDay.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/framework/UIMenusController.h"
+#include "ui/screens/GameScreens.h"
 #include "ui/screens/UIChallengeCode.h"
+#include "ui/screens/UICoreGame.h"
 #include "ui/screens/UIFakeVideoPanel.h"
+#include "ui/screens/UIGameOver.h"
+#include "ui/screens/UILevelRewardsPopup.h"
+#include "ui/screens/UIMainMenu.h"
+#include "ui/screens/UIVictory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +123,9 @@ int CannotStart(const std::string& reason) {
     return kCannotStartExitStatus;
 }
 
+// The keyboard's presses on the UI, apart from the mouse's and the fingers' pointers.
+constexpr int kKeyPointerId = 1000;
+
 // A frame longer than this (a stall, a debugger, a hidden tab) advances the game by this much only.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
@@ -158,8 +168,6 @@ struct App {
     std::unique_ptr<AppScene> application;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<SceneRenderer> renderer;
-    bool leavingEndScreen = false;  // Continue or retry pressed, the menu not back yet
-    Subscription exited;
     int frame = 0;
     double lastTime = 0.0;
     bool inBackground = false;
@@ -180,7 +188,6 @@ struct App {
         std::string error;
         application = AppScene::Build(*scene, appOptions, &error);
         if (!application) return CannotStart(error);
-        exited = application->app->onGameExited.Subscribe([this] { leavingEndScreen = false; });
         // The publisher's videos on screen, over everything; with the panel a video waits for its button.
         Canvas* adCanvas = uibuild::CreateCanvas(*scene, "Ads", 100);
         UIFakeVideoPanel::Create(adCanvas->transform(), application->publisher);
@@ -215,22 +222,34 @@ struct App {
         return true;
     }
 
-    // Enter or Space: play at the menu, Continue on a victory (and on the level-reward popup), the retry
-    // after a game over. A round is validated by the auto-validation gauge (the validate button, with its own
-    // rule for when it shows, comes with the HUD).
+    // Enter or Space: the forward button of the screen on show (play, validate once it shows, continue, the
+    // level reward's continue, no thanks then retry), tapped at its centre through the UI's dispatch like
+    // any press, so a hidden, disabled or covered button takes nothing and the screen's own rules apply.
     void PressForward() {
-        AppController& app = *application->app;
-        CoreController& core = *application->match.controller;
-        if (core.IsState(core.GS_WARMUP)) {
-            app.Go();
-        } else if (!leavingEndScreen && core.IsState(core.GS_WON)) {
-            leavingEndScreen = true;
-            if (VictoryScreen::Continue(app) == VictoryScreen::Exit::LevelReward)
-                LevelRewardsPopup::Continue(app, app.LevelRewardsController().GetNextUnlock());
-        } else if (!leavingEndScreen && core.IsState(core.GS_GAME_OVER)) {
-            leavingEndScreen = true;
-            GameOverScreen::Quit(app);
+        const GameScreens& s = application->screens;
+        const UIMenuBase* top = s.menus ? s.menus->TopMenu() : nullptr;
+        auto shown = [](const Ref<Button>& b) { return b && b->gameObject()->activeInHierarchy(); };
+        Ref<Button> button;
+        if (top == nullptr) {
+            return;
+        } else if (top == s.mainMenu) {
+            button = s.mainMenu->playButton;
+        } else if (top == s.coreGame) {
+            button = s.coreGame->validateButton;
+        } else if (top == s.victory) {
+            button = shown(s.victory->continueButton) ? s.victory->continueButton
+                                                      : s.victory->continueNoCoinsButton;
+        } else if (top == s.levelRewards) {
+            button = s.levelRewards->continueButton;
+        } else if (top == s.gameOver) {
+            button = shown(s.gameOver->retryButton) ? s.gameOver->retryButton : s.gameOver->noThanksButton;
         }
+        PointerInput* ui = PointerInput::Current();
+        if (ui == nullptr || !shown(button)) return;
+        const Rect r = RectTransform::Of(button->gameObject())->ScreenRect();
+        const glm::vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        ui->PointerDown(kKeyPointerId, centre);
+        ui->PointerUp(kKeyPointerId, centre);
     }
 
     // False: the back key was not used by the game and the application leaves.
