@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "ui/widgets/UIInputBlocker.h"
 #include "ui/widgets/UIMoveToTarget.h"
 #include "ui/widgets/UIToggleOffGraphic.h"
+#include "ui/widgets/UITriggerTween.h"
 #include "ui/widgets/UIUtil.h"
 #include "ui/widgets/UIUtils.h"
 
@@ -416,6 +419,63 @@ TEST_F(WidgetsTest, TheOffPictureShowsExactlyWhileTheSwitchIsOff) {
     EXPECT_EQ(off->gameObject()->activeSelf(), !toggle->isOn());
     toggle->SetIsOn(!toggle->isOn());
     EXPECT_EQ(off->gameObject()->activeSelf(), !toggle->isOn());
+}
+
+// The short tweens' poses: each starts and ends at rest, with its effect in between.
+TEST_F(WidgetsTest, TriggerTweensStartAndEndAtRestWithTheirEffectBetween) {
+    using T = UITriggerTween;
+    const struct {
+        float t;
+        float shake, pop, flip;
+    } cases[] = {
+        {-0.1f, 0.0f, 1.0f, 0.0f},    {0.0f, 0.0f, 1.0f, 0.0f}, {0.03f, 26.3918f, 1.04668f, 0.11754f},
+        {0.2f, 0.0f, 1.2f, 0.70711f},  // half way: the shake crosses the rest pose, the pop peaks
+        {0.4f, 0.0f, 1.0f, 1.0f},     {0.9f, 0.0f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(T::ShakeOffset(c.t, 0.4f, 30.0f, 4.0f), c.shake, 1e-3f) << "t " << c.t;
+        EXPECT_NEAR(T::PopFactor(c.t, 0.4f, 1.2f), c.pop, 1e-4f) << "t " << c.t;
+        EXPECT_NEAR(T::FlipFactor(c.t, 0.4f), c.flip, 1e-4f) << "t " << c.t;
+    }
+    // The shake dies out: never past the amplitude, and smaller in its second half.
+    float firstHalf = 0.0f, secondHalf = 0.0f;
+    for (float t = 0.0f; t < 0.4f; t += 0.001f) {
+        const float a = std::abs(T::ShakeOffset(t, 0.4f, 30.0f, 4.0f));
+        EXPECT_LE(a, 30.0f);
+        (t < 0.2f ? firstHalf : secondHalf) = std::max(t < 0.2f ? firstHalf : secondHalf, a);
+    }
+    EXPECT_GT(firstHalf, 20.0f);
+    EXPECT_LT(secondHalf, firstHalf * 0.6f);
+}
+
+// A bound trigger plays its tween on unscaled time and the rect comes back exactly where it was, also when
+// a second trigger lands in the middle of the first.
+TEST_F(WidgetsTest, ABoundTriggerShakesTheRectAndPutsItBack) {
+    RectTransform* rect = AddRect(canvas->transform(), "Button", Box({0.5f, 0.5f}, {120, -40}, {300, 190}));
+    auto* anim = rect->gameObject()->AddComponent<Animator>();
+    anim->AddParameter("TooExpensive", AnimatorParameterType::Trigger);
+    auto* tween = rect->gameObject()->AddComponent<UITriggerTween>();
+    tween->Bind(anim, "TooExpensive", UITriggerTween::Kind::Shake);
+    Time::SetTimeScale(0.0f);  // a paused game: the menus still move
+    anim->SetTrigger("TooExpensive");
+    EXPECT_FALSE(anim->GetTrigger("TooExpensive")) << "the tween takes the trigger";
+    Frames(5, 1.0f / 60.0f);
+    EXPECT_TRUE(tween->IsPlaying());
+    EXPECT_GT(std::abs(rect->anchoredPosition().x - 120.0f), 5.0f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -40.0f);
+    anim->SetTrigger("TooExpensive");  // again, mid-shake
+    Frames(60, 1.0f / 60.0f);
+    EXPECT_FALSE(tween->IsPlaying());
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 120.0f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -40.0f);
+
+    tween->Play(UITriggerTween::Kind::Pop);
+    Frames(6, 1.0f / 60.0f);
+    EXPECT_GT(rect->transform()->localScale().x, 1.05f);
+    rect->gameObject()->SetActive(false);  // switched off mid-pop: at rest when it comes back
+    rect->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(rect->transform()->localScale().x, 1.0f);
+    Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

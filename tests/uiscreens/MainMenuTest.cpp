@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -54,8 +56,20 @@ TEST_F(MainMenuTest, ShuffleShowsRandomPicturesThenTheCategory) {
     menu->shuffleCatDt = 0.1f;
     app->Quit();  // a new level is prepared: the shuffle runs
     EXPECT_TRUE(menu->shuffling);
+    EXPECT_TRUE(menu->categoryAnim->GetBool("Shuffle"));
+    // Each picture turns in like a card over its step: edge-on when it comes, square when the next comes.
+    const Transform* picture = menu->categoryImg->transform();
+    EXPECT_FLOAT_EQ(picture->localScale().x, 0.0f);
+    float narrowest = 1.0f;
+    for (int i = 0; i < 20; ++i) {
+        scene->Tick(0.01f);
+        if (menu->shuffling) narrowest = std::min(narrowest, picture->localScale().x);
+    }
+    EXPECT_LT(narrowest, 0.2f);
     Run(1.0f);
     EXPECT_FALSE(menu->shuffling);
+    EXPECT_FALSE(menu->categoryAnim->GetBool("Shuffle"));
+    EXPECT_FLOAT_EQ(picture->localScale().x, 1.0f);
     ASSERT_EQ(menu->shownCategories.size(), 4u);  // three random pictures, then the real one
     EXPECT_EQ(menu->shownCategories.back(), Current());
     EXPECT_EQ(menu->category->text, Current()->displayName);  // no locale loaded here: the key shows
@@ -102,9 +116,20 @@ TEST_F(MainMenuTest, PropsButtonCountsAndBuysTheNextProp) {
     const std::int64_t price = app->PropsController().GetPurchaseNextCost().count;
     EXPECT_EQ(props.cost->text, std::to_string(price));
 
+    RectTransform* rect = RectTransform::Of(props.button->gameObject());
+    const glm::vec2 rest = rect->anchoredPosition();
     props.button->onClick.Invoke();  // no coins: a shake, nothing bought
     EXPECT_EQ(props.notEnough, 1);
     EXPECT_EQ(app->PropsController().GetUnLockedProps().size(), 0u);
+    float widest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        scene->Tick(1.0f / 60.0f);
+        widest = std::max(widest, std::abs(rect->anchoredPosition().x - rest.x));
+    }
+    EXPECT_GT(widest, 10.0f);
+    Run(0.5f);
+    EXPECT_EQ(rect->anchoredPosition(), rest);
+    EXPECT_FALSE(props.anim->GetBool("Full"));
 
     app->WinCurrencies(price);
     props.button->onClick.Invoke();
@@ -115,6 +140,7 @@ TEST_F(MainMenuTest, PropsButtonCountsAndBuysTheNextProp) {
     app->PropsController().UnlockAll();
     props.Refresh();
     EXPECT_TRUE(props.full);
+    EXPECT_TRUE(props.anim->GetBool("Full"));
     EXPECT_EQ(props.count->text, std::to_string(all) + "/" + std::to_string(all));
 }
 

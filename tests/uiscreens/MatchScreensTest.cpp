@@ -22,6 +22,7 @@
 #include "ui/screens/UICoins.h"
 #include "ui/screens/UICoreGame.h"
 #include "ui/screens/UIDailyStats.h"
+#include "ui/screens/UIDebugToggle.h"
 #include "ui/screens/UIGameOver.h"
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIMainMenu.h"
@@ -334,6 +335,16 @@ TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
                     EXPECT_GE(r.height / scale, uibuild::kMinTouchTarget - 0.5f) << where;
                 }
             }
+        }
+        // The hidden debug toggle takes the touches over it: no button of any screen may lie under it (over
+        // the settings button it swallowed their taps).
+        const Rect toggle = RectTransform::Of(screens.debugToggle->debugToggle->gameObject())->ScreenRect();
+        for (Button* button : screens.canvas->GetComponentsInChildren<Button>(true)) {
+            const Rect r = RectTransform::Of(button->gameObject())->ScreenRect();
+            const bool apart = r.x >= toggle.x + toggle.width || toggle.x >= r.x + r.width ||
+                               r.y >= toggle.y + toggle.height || toggle.y >= r.y + r.height;
+            EXPECT_TRUE(apart) << button->gameObject()->name() << " under the debug toggle at "
+                               << int(shape.x) << "x" << int(shape.y);
         }
     }
 }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "actors/contestants/Opponent.h"
 #include "meta/AppTestKit.h"
+#include "meta/customizables/PlayerSkinController.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UIShop.h"
 
@@ -51,9 +55,11 @@ TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
     EXPECT_FALSE(panel->gachaButton->gameObject()->activeSelf());
     EXPECT_FALSE(panel->freeCoinsButton->gameObject()->activeSelf());
 
-    // Record when the highlighted cell changes, ticking a millisecond at a time.
+    // Record when the highlighted cell changes, ticking a millisecond at a time, and how far each
+    // highlighted cell pops while it holds the highlight.
     std::vector<int> cells{Highlighted()};
     std::vector<float> changes{Time::time()};
+    std::vector<float> pops{1.0f};
     const float start = Time::time();
     while (panel->GachaRunning() && Time::time() - start < 5.0f) {
         EXPECT_EQ(app->GetCurrencies(), before);  // nothing paid while it hops
@@ -62,7 +68,10 @@ TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
         if (panel->GachaRunning() && now != cells.back()) {
             cells.push_back(now);
             changes.push_back(Time::time());
+            pops.push_back(1.0f);
         }
+        if (now >= 0)
+            pops.back() = std::max(pops.back(), panel->Slots()[now].button->transform()->localScale().x);
     }
     ASSERT_FALSE(panel->GachaRunning());
     // Ten hops then the result: 0.05, 0.07 ... 0.23 s each hop, 0.25 s on the result.
@@ -74,6 +83,12 @@ TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
         EXPECT_NE(cells[i], cells[i - 1]);
     }
     EXPECT_NEAR(Time::time() - changes.back(), 0.25f, 0.0025f);
+    // Every landing of the highlight is a hop: the cell grows (the first hop, 0.05 s long, reaches about
+    // 1.12 of its size), and every cell is back to its size once the draw is done.
+    for (std::size_t i = 1; i < pops.size(); ++i) EXPECT_GT(pops[i], 1.08f) << "hop " << i;
+    for (int i = 0; i < 30; ++i) scene->Tick(1.0f / 60.0f);
+    for (const UICharacSlot& slot : panel->Slots())
+        EXPECT_FLOAT_EQ(slot.button->transform()->localScale().x, 1.0f) << slot.skin->name;
 
     EXPECT_EQ(app->GetCurrencies(), before - cost);
     const UICharacSlot& result = panel->Slots()[cells.back()];
@@ -87,10 +102,42 @@ TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
 TEST_F(ShopTest, UnaffordableDrawChangesNothing) {
     ASSERT_LT(app->GetCurrencies(), app->GetGachaCost(PlayerSkinRarity::COMMON));
     const PlayerSkinDef* equipped = app->PlayerSkinController().GetCurrent();
+    RectTransform* button = RectTransform::Of(panel->gachaButton->gameObject());
+    const glm::vec2 rest = button->anchoredPosition();
     panel->gachaButton->onClick.Invoke();
     EXPECT_FALSE(panel->GachaRunning());
     EXPECT_EQ(panel->tooExpensiveCount, 1);
     EXPECT_EQ(app->PlayerSkinController().GetCurrent(), equipped);
+    // "TooExpensive": the button shakes side to side, then stands where it stood.
+    float widest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        scene->Tick(1.0f / 60.0f);
+        widest = std::max(widest, std::abs(button->anchoredPosition().x - rest.x));
+        EXPECT_FLOAT_EQ(button->anchoredPosition().y, rest.y);
+    }
+    EXPECT_GT(widest, 10.0f);
+    for (int i = 0; i < 30; ++i) scene->Tick(1.0f / 60.0f);
+    EXPECT_EQ(button->anchoredPosition(), rest);
+}
+
+// The preview is the player's own figure: it wears the selected skin, locked or not, while the shop is
+// open, under the shop's camera, and goes back to the equipped skin when the shop closes.
+TEST_F(ShopTest, ThePlayersFigureWearsTheSelectedSkinWhileTheShopIsOpen) {
+    Opponent* player = Core().PlayerOpponent.Get();
+    ASSERT_NE(player, nullptr);
+    const PlayerSkinDef* equipped = app->PlayerSkinController().GetCurrent();
+    EXPECT_EQ(player->skin, equipped);
+    ASSERT_NE(Core().cam.Get(), nullptr);
+    const UICharacSlot* locked = nullptr;
+    for (const UICharacSlot& slot : panel->Slots())
+        if (!app->PlayerSkinController().IsUnlocked(*slot.skin)) locked = &slot;
+    ASSERT_NE(locked, nullptr);
+    locked->button->onClick.Invoke();
+    EXPECT_EQ(player->skin, locked->skin);
+    EXPECT_EQ(shop->previewName->text, GetLocalizedName(*locked->skin));
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), equipped);
+    shop->Hide();
+    EXPECT_EQ(player->skin, equipped);
 }
 
 TEST_F(ShopTest, LockedSkinIsPreviewedWithItsPriceThenBought) {

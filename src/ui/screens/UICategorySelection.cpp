@@ -14,9 +14,11 @@
 namespace gr {
 namespace {
 
-constexpr float kSlotWidth = 440.0f;
+constexpr float kSlotWidth = 460.0f;
 constexpr float kSlotMaxHeight = 300.0f;
 constexpr float kSlotGap = 20.0f;
+constexpr float kThumbMargin = 16.0f;
+constexpr float kThumbMax = 140.0f;
 // The grid's height on the shortest safe area (a landscape window): the slots share it.
 constexpr float kGridHeight = 860.0f;
 
@@ -84,12 +86,21 @@ void UICategorySelection::CreateSlots() {
             slot.button =
                 uibuild::AddButton(cont->transform(), slot.category ? "Slot_" + slot.category->id : "Random",
                                    uibuild::Box({0.5f, 1.0f}, {x, y}, {kSlotWidth, slotHeight}),
-                                   (video ? "\xE2\x96\xB6 " : "") + label, colour, 52);
+                                   (video ? "\xE2\x96\xB6 " : "") + label, colour, 42);
             slot.button->interactable = !slot.current;
             if (slot.category != nullptr && !slot.category->thumbnail.empty()) {
+                // The picture at the slot's left end, the name beside it: neither covers the other.
+                const float side = std::min(slotHeight - 2.0f * kThumbMargin, kThumbMax);
                 slot.thumb = uibuild::AddImage(slot.button->transform(), "Thumb",
-                                               uibuild::Box({0.5f, 1.0f}, {0, -80}, {200, 190}),
+                                               uibuild::Box({0.0f, 0.5f}, {kThumbMargin, 0}, {side, side}),
                                                uibuild::Palette::White);
+                if (Transform* label = slot.button->transform()->Find("Label"))
+                    RectTransform::Of(label->gameObject())
+                        ->SetLayout({{0.0f, 0.0f},
+                                     {1.0f, 1.0f},
+                                     {0.5f, 0.5f},
+                                     {(side + kThumbMargin) / 2.0f, 0.0f},
+                                     {-(side + 2.0f * kThumbMargin), 0.0f}});
                 slot.thumb->sprite = slot.category->thumbnail;
                 slot.thumb->preserveAspect = true;
                 slot.thumb->raycastTarget = false;

@@ -24,10 +24,11 @@ UICoins* UICoins::Build(Transform* parent) {
     Image* back = AddImage(area->transform(), "Counter", Box({1, 1}, {-30, -16}, {300, 96}), Palette::Shade);
     RectTransform::Of(back->gameObject())->SetPivot({1, 1});
     back->raycastTarget = false;
-    Image* icon = AddImage(back->transform(), "Coin", Box({0, 0.5f}, {48, 0}, {76, 76}), Palette::Sun);
+    Image* icon = AddImage(back->transform(), "Coin", Box({0, 0.5f}, {16, 0}, {76, 76}), Palette::Sun);
     icon->raycastTarget = false;
-    Text* count = AddText(back->transform(), "Count", {{0, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {-100, 0}}, "0",
-                          56, Palette::White, TextAnchor::MiddleRight);
+    // The number right of the coin, never over it: six digits fit.
+    Text* count = AddText(back->transform(), "Count", {{0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-124, 0}}, "0",
+                          52, Palette::White, TextAnchor::MiddleRight);
     coins->coinsCounter = AddCounter(count, 0.6f);
     // Where the coins land: kept over the counter's coin, in the flying coins' space.
     coins->currencyTargetPos =

@@ -18,6 +18,7 @@
 #include "platform/engine/Routine.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UILevelSectionsProgression.h"
 #include "ui/screens/UIRanking.h"
 #include "ui/screens/UITapGame.h"
 #include "ui/widgets/UIWidgetBuild.h"
@@ -101,8 +102,12 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     hud->level->strFormat = std::string(TextKeys::levelShort);
     hud->level->localized = true;
 
+    // Under it, the level's rounds.
+    hud->sectionsProgression = UILevelSectionsProgression::Build(a, Band(1.0f, -124, 60, 30));
+    RectTransform::Of(hud->sectionsProgression->gameObject())->SetPivot({0.5f, 1});
+
     // The question: the category's question, the place's name, its pictures.
-    Image* question = AddImage(a, "Question", Band(1.0f, -130, kQuestionHeight, 30), {1, 1, 1, 0.94f});
+    Image* question = AddImage(a, "Question", Band(1.0f, -196, kQuestionHeight, 30), {1, 1, 1, 0.94f});
     RectTransform::Of(question->gameObject())->SetPivot({0.5f, 1});
     question->raycastTarget = false;
     hud->targetCont = question->gameObject();
@@ -120,13 +125,14 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     targetAnim->AddParameter("SizeUp", AnimatorParameterType::Trigger);
     hud->targetAnim = targetAnim;
 
-    Image* answer = AddImage(a, "Answer", Band(1.0f, -570, 100, 60), Palette::Sun);
+    Image* answer = AddImage(a, "Answer", Band(1.0f, -636, 100, 60), Palette::Sun);
     RectTransform::Of(answer->gameObject())->SetPivot({0.5f, 1});
     answer->raycastTarget = false;
     hud->targetAnswerCont = answer->gameObject();
     hud->targetAnswer = AddText(answer->transform(), "Text", Full(), "", 48, Palette::Ink);
 
-    Image* power = AddImage(a, "PowerUpMessage", Band(1.0f, -690, 100, 160), Palette::Grape);
+    // Over the auto-validation gauge: it stays up for the rest of the match, clear of the ranking.
+    Image* power = AddImage(a, "PowerUpMessage", Band(0.0f, 430, 90, 160), Palette::Grape);
     RectTransform::Of(power->gameObject())->SetPivot({0.5f, 1});
     power->raycastTarget = false;
     hud->powerUpMsgCont = power->gameObject();
@@ -136,7 +142,7 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     const PickupType powers[] = {PickupType::PT_FIRE, PickupType::PT_RADAR};
     for (int i = 0; i < 2; ++i) {
         Image* icon = AddImage(a, i == 0 ? "FireTimer" : "RadarTimer",
-                               Box({0, 1}, {30, -820.0f - 150.0f * i}, {130, 130}),
+                               Box({0, 1}, {30, -886.0f - 150.0f * i}, {130, 130}),
                                i == 0 ? Palette::Coral : Palette::Sky);
         RectTransform::Of(icon->gameObject())->SetPivot({0, 1});
         icon->raycastTarget = false;
@@ -150,20 +156,24 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
         icon->gameObject()->SetActive(false);
     }
 
-    // The verdict on the player's guess, and the elimination news, in the middle of the screen.
-    // On a dark band: the verdict's colour must read over sea and land alike.
-    Image* distanceBack = AddImage(a, "DistanceMessage", Band(0.5f, 140, 150, 160), Palette::Shade);
+    // The verdict on the player's guess and the elimination news at the bottom, where the validate button
+    // was: the ranking takes the middle at a round's end (UIRankingLook's big look) and the globe's centre,
+    // where the target is revealed, stays clear. On a dark band: the verdict's colour must read over sea
+    // and land alike; the points won sit at its right end.
+    Image* distanceBack = AddImage(a, "DistanceMessage", Band(0.0f, 160, 120, 60), Palette::Shade);
     distanceBack->raycastTarget = false;
     RectTransform* distance = RectTransform::Of(distanceBack->gameObject());
     hud->distanceMessageCont = distance->gameObject();
-    hud->distanceMessage = AddText(distance->transform(), "Text", Full(), "", 96, Palette::White);
-    Text* scoreText = AddText(distance->transform(), "Score", Band(0.0f, -80, 100), "", 64, Palette::Sun);
+    hud->distanceMessage = AddText(distance->transform(), "Text", Box({0.5f, 0.5f}, {-60, 0}, {680, 120}), "",
+                                   84, Palette::White);
+    Text* scoreText = AddText(distance->transform(), "Score", Box({1.0f, 0.5f}, {-20, 0}, {200, 110}), "", 68,
+                              Palette::Sun, TextAnchor::MiddleRight);
     hud->score = AddCounter(scoreText, 0.5f);
     hud->score->strFormat = "+{0}";
-    Image* elimination = AddImage(a, "Elimination", Band(0.5f, -60, 170, 40), Palette::Coral);
+    Image* elimination = AddImage(a, "Elimination", Band(0.0f, 20, 130, 40), Palette::Coral);
     elimination->raycastTarget = false;
     hud->eliminationCont = elimination->gameObject();
-    hud->eliminationText = AddText(elimination->transform(), "Text", Full(), "", 72, Palette::White);
+    hud->eliminationText = AddText(elimination->transform(), "Text", Full(), "", 68, Palette::White);
 
     // The bottom: hint, auto-validation gauge, validate and next buttons, the rivals still guessing.
     RectTransform* tuto = AddRect(a, "Tuto", Band(0.0f, 500, 110, 60));
@@ -187,7 +197,7 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     hud->waitingForOthersCounter = AddCounter(waitingCount, 0.2f);
 
     // The final battle: its banner at the top and the tap view at the bottom.
-    Image* battle = AddImage(a, "FinalBattle", Band(1.0f, -130, 150, 30), Palette::Coral);
+    Image* battle = AddImage(a, "FinalBattle", Band(1.0f, -196, 150, 30), Palette::Coral);
     RectTransform::Of(battle->gameObject())->SetPivot({0.5f, 1});
     battle->raycastTarget = false;
     AddLocalizedText(battle->transform(), "Text", Full(), TextKeys::hudFinalBattle, 84, Palette::White);
@@ -219,6 +229,7 @@ void UICoreGame::OnSetup() {
         finalBattleTapGame->Setup(core);
         finalBattleTapGame->SetVisible(false);
     }
+    if (UILevelSectionsProgression* strip = sectionsProgression.Get()) strip->Setup(appController.Get());
 }
 
 void UICoreGame::Show() {
@@ -227,6 +238,7 @@ void UICoreGame::Show() {
     if (finalBattleTapGame) finalBattleTapGame->SetVisible(false);
     if (level && appController) level->SetTargetValue(appController->GetPlayerLevel() + 1);
     if (score) score->Init(0);
+    if (UILevelSectionsProgression* strip = sectionsProgression.Get()) strip->InitSections();
     if (uiRanking && core) {
         uiRanking->Setup(core);
         uiRanking->SetSmall();

@@ -26,6 +26,7 @@
 namespace gr {
 
 class Opponent;
+class UILevelSectionsProgression;
 class UIRanking;
 class UITapGame;
 struct DistanceStep;
@@ -44,6 +45,7 @@ public:
     Ref<UIIncrementableCounter> level;
     Ref<UIIncrementableCounter> score;
     Ref<UIRanking> uiRanking;
+    Ref<UILevelSectionsProgression> sectionsProgression;  // the strip of the level's rounds
     Ref<Button> validateButton;
     Ref<Button> nextButton;
     Ref<GameObject> targetCont;

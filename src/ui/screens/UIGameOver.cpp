@@ -21,18 +21,19 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     AddImage(screen->transform(), "Veil", Full(), {0.12f, 0.04f, 0.10f, 0.55f})->raycastTarget = false;
     RectTransform* area = AddSafeArea(screen->transform());
     Transform* a = area->transform();
-    AddLocalizedText(a, "Title", Band(1.0f, -80, 200, 40), TextKeys::gameOverTitle, 130, Palette::Coral);
-    Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -320}, {600, 100}), "", 64, Palette::Sun);
+    AddLocalizedText(a, "Title", Band(1.0f, -120, 170, 40), TextKeys::gameOverTitle, 120, Palette::Coral);
+    Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -300}, {600, 100}), "", 64, Palette::Sun);
     screen->levelCounter = AddCounter(level, 0.1f);
     screen->levelCounter->strFormat = std::string(TextKeys::levelShort);
     screen->levelCounter->localized = true;
     screen->matchCode = AddText(a, "MatchCode", Box({0.5f, 1}, {0, -430}, {800, 60}), "", 38, Palette::White);
 
-    // The revive offer: a round clock of seconds over an emptying bar, the video button and no thanks.
-    RectTransform* respawn = AddRect(a, "Respawn", Box({0.5f, 0.5f}, {0, -120}, {900, 900}));
+    // The revive offer, in the lower part of the screen: the ranking stays in the middle, where the round's
+    // end left it. A round clock of seconds, the video button and no thanks.
+    RectTransform* respawn = AddRect(a, "Respawn", Box({0.5f, 0.0f}, {0, 10}, {900, 760}));
     Transform* r = respawn->transform();
-    AddLocalizedText(r, "Offer", Band(1.0f, -20, 120), TextKeys::reviveOffer, 80, Palette::White);
-    Image* clock = AddImage(r, "Clock", Box({0.5f, 1}, {0, -250}, {220, 220}), Palette::Shade);
+    AddLocalizedText(r, "Offer", Band(1.0f, 0, 100), TextKeys::reviveOffer, 72, Palette::White);
+    Image* clock = AddImage(r, "Clock", Box({0.5f, 1}, {0, -105}, {150, 150}), Palette::Shade);
     clock->raycastTarget = false;
     Image* ring = AddImage(clock->transform(), "Ring", Full(), Palette::Sun);
     ring->raycastTarget = false;
@@ -42,10 +43,10 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     screen->respawnGauge = clock->gameObject()->AddComponent<UIIncrementableGauge>();
     screen->respawnGauge->gaugeImage = ring;
     screen->respawnGauge->incSpeed = screen->respawnGauge->decSpeed = 2.0f;
-    Image* face = AddImage(clock->transform(), "Face", Box({0.5f, 0.5f}, {0, 0}, {170, 170}), Palette::Coral);
+    Image* face = AddImage(clock->transform(), "Face", Box({0.5f, 0.5f}, {0, 0}, {116, 116}), Palette::Coral);
     face->raycastTarget = false;
-    screen->countdown = AddText(face->transform(), "Seconds", Full(), "", 100, Palette::White);
-    screen->reviveButton = AddLocalizedButton(r, "Revive", Box({0.5f, 0}, {0, 260}, {680, 220}),
+    screen->countdown = AddText(face->transform(), "Seconds", Full(), "", 72, Palette::White);
+    screen->reviveButton = AddLocalizedButton(r, "Revive", Box({0.5f, 0}, {0, 250}, {680, 220}),
                                               TextKeys::buttonRevive, Palette::Grass, 76);
     screen->noThanksButton = AddLocalizedButton(r, "NoThanks", Box({0.5f, 0}, {0, 20}, {520, 220}),
                                                 TextKeys::buttonNoThanks, {0.35f, 0.35f, 0.45f, 0.9f}, 52);

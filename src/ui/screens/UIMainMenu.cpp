@@ -12,6 +12,8 @@
 #include "platform/publisher/PublisherSdk.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UIAmbiancesProgression.h"
+#include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
 namespace {
@@ -27,6 +29,9 @@ std::string LocalizedFormat(std::string_view key, const Args&... args) {
         return l10n->LocalizeFormat(key, args...);
     return std::string(key);
 }
+
+constexpr std::string_view kCategoryReset = "Reset";
+constexpr std::string_view kCategoryShuffle = "Shuffle";
 
 bool FeatureOn(const AppController* app, std::string_view id) {
     return app != nullptr && app->Features().IsFeatureActive(id);
@@ -51,6 +56,7 @@ void UIPropsButton::Refresh() {
     unlocked = static_cast<int>(props.GetUnLockedProps().size());
     all = static_cast<int>(props.GetAllProps().size());
     full = unlocked == all;
+    if (Animator* a = anim.Get()) a->SetBool(FullAnim, full);
     if (Text* t = count.Get()) t->text = std::to_string(unlocked) + "/" + std::to_string(all);
     if (Text* t = cost.Get()) t->text = full ? "" : std::to_string(props.GetPurchaseNextCost().count);
     if (Button* b = button.Get()) b->interactable = !full;
@@ -61,8 +67,10 @@ void UIPropsButton::OnClick() {
     if (controller == nullptr) return;
     if (controller->PropsController().CanPurchaseNext())
         controller->UnlockNextProp();
-    else
+    else {
         ++notEnough;
+        if (Animator* a = anim.Get()) a->SetTrigger(NotEnoughAnim);
+    }
     Refresh();
 }
 
@@ -71,8 +79,8 @@ void UIPropsButton::OnClick() {
 void UIMainMenu::Build() {
     using namespace uibuild;
     Transform* area = AddSafeArea(transform())->transform();
-    level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -100}, {800, 190}), "", 84, Palette::White);
-    bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -210}, {800, 90}), "", 56, Palette::Sun);
+    level = AddText(area, "Level", Box({0.5f, 1.0f}, {0, -90}, {800, 140}), "", 84, Palette::White);
+    bestScore = AddText(area, "BestScore", Box({0.5f, 1.0f}, {0, -232}, {800, 70}), "", 52, Palette::Sun);
 
     // The next level's category: a card under the scores, its title, picture and name one under the other.
     // Settings sit top left, clear of the coin counter in the top right.
@@ -84,8 +92,14 @@ void UIMainMenu::Build() {
         AddImage(card->transform(), "CategoryImg", Box({0.5f, 1.0f}, {0, -100}, {300, 190}), Palette::White);
     categoryImg->preserveAspect = true;
     categoryImg->raycastTarget = false;
+    categoryAnim = AddAnimator(card->gameObject(), {{kCategoryReset, AnimatorParameterType::Trigger},
+                                                    {kCategoryShuffle, AnimatorParameterType::Bool}});
+    categoryFlip = categoryImg->gameObject()->AddComponent<UITriggerTween>();
     category =
         AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 20}, {680, 80}), "", 60, Palette::White);
+
+    // Under the card, the road to the next ambiance, between the daily and play-code buttons.
+    ambianceProgression = UIAmbiancesProgression::Build(area, Box({0.5f, 1.0f}, {0, -760}, {550, 200}));
 
     playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
                                     TextKeys::buttonPlay, Palette::Grass, 96);
@@ -108,6 +122,11 @@ void UIMainMenu::Build() {
     Button* props = AddButton(area, "Props", Box({1.0f, 0.0f}, {-40, 60}, {300, 190}), "", Palette::Sun, 40);
     auto* propsView = props->gameObject()->AddComponent<UIPropsButton>();
     propsView->button = props;
+    propsView->anim =
+        AddAnimator(props->gameObject(), {{UIPropsButton::NotEnoughAnim, AnimatorParameterType::Trigger},
+                                          {UIPropsButton::FullAnim, AnimatorParameterType::Bool}});
+    props->gameObject()->AddComponent<UITriggerTween>()->Bind(
+        propsView->anim.Get(), std::string(UIPropsButton::NotEnoughAnim), UITriggerTween::Kind::Shake);
     AddLocalizedText(props->transform(), "Title", Box({0.5f, 1.0f}, {0, -30}, {280, 50}), TextKeys::menuProps,
                      36, Palette::Ink);
     propsView->count =
@@ -142,6 +161,10 @@ void UIMainMenu::Show() {
     if (app == nullptr) return;
     if (Text* t = bestScore.Get()) t->text = LocalizedFormat(TextKeys::menuBestScore, app->GetBestScore());
     if (Text* t = level.Get()) t->text = LocalizedFormat(TextKeys::menuLevel, app->GetPlayerLevel() + 1);
+    if (UIAmbiancesProgression* road = ambianceProgression.Get()) {
+        road->appController = app;
+        road->Refresh();
+    }
     if (PublisherSdk* sdk = app->publisher) {
         sdk->ShowConsentBanner();
         sdk->ShowBanner();
@@ -209,6 +232,10 @@ void UIMainMenu::OnWarmup() {
     StopAllRoutines();
     shuffling = false;
     shownCategories.clear();
+    if (Animator* a = categoryAnim.Get()) {
+        a->SetTrigger(kCategoryReset);
+        a->SetBool(kCategoryShuffle, false);
+    }
     CoreController& core = *app->coreGame;
     if (!FeatureOn(app, ABFeatures::CHANGE_CATEGORY) || core.CurrentCategoryWasForced ||
         core.def == nullptr || core.def->categories.empty()) {
@@ -220,6 +247,7 @@ void UIMainMenu::OnWarmup() {
 
 Routine UIMainMenu::Shuffle() {
     shuffling = true;
+    if (Animator* a = categoryAnim.Get()) a->SetBool(kCategoryShuffle, true);
     // Seeded from the frame, not from the clock seeds: the pictures are for show and must not shift the
     // seeds the rest of the game draws (headless runs replay those).
     Random fresh(static_cast<std::uint32_t>(Time::frameCount()) * 2654435761u + 12345u);
@@ -232,6 +260,7 @@ Routine UIMainMenu::Shuffle() {
     if (AppController* a = appController.Get(); a != nullptr && a->coreGame != nullptr)
         ShowCategory(a->coreGame->CurrentCategoryDef);
     shuffling = false;
+    if (Animator* a = categoryAnim.Get()) a->SetBool(kCategoryShuffle, false);
 }
 
 void UIMainMenu::ShowCategory(const CategoryDef* shown) {
@@ -242,6 +271,9 @@ void UIMainMenu::ShowCategory(const CategoryDef* shown) {
         img->sprite = shown->thumbnail;
         img->SetEnabled(!shown->thumbnail.empty());
     }
+    // While shuffling, every picture (the last, the real one, too) turns in over one step of the shuffle.
+    if (shuffling)
+        if (UITriggerTween* flip = categoryFlip.Get()) flip->Play(UITriggerTween::Kind::FlipIn, shuffleCatDt);
 }
 
 }  // namespace gr

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CoreDef.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -23,13 +24,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/UIMenu.h"
+#include "ui/widgets/UITriggerTween.h"
 
 namespace gr {
 
+class UIAmbiancesProgression;
+
 class UIPropsButton : public Component {
 public:
+    static constexpr std::string_view NotEnoughAnim = "NotEnough";  // trigger: the button shakes
+    static constexpr std::string_view FullAnim = "Full";            // bool: every prop unlocked
+
     Ref<AppController> app;
     Ref<Button> button;
+    Ref<Animator> anim;
     Ref<Text> count;
     Ref<Text> cost;
     bool full = false;  // every prop unlocked
@@ -51,6 +59,9 @@ public:
     Ref<Text> bestScore;
     Ref<Text> category;
     Ref<Image> categoryImg;
+    // "Reset" (trigger) and "Shuffle" (bool): each picture of a shuffle turns in like a card.
+    Ref<Animator> categoryAnim;
+    Ref<UITriggerTween> categoryFlip;
     Ref<Button> playButton;
     Ref<Button> shopButton;
     Ref<Button> settingsButton;
@@ -61,6 +72,7 @@ public:
     Ref<Button> playCodeButton;  // a friend's challenge code
     Ref<UIMenuBase> daily;
     Ref<UIMenuBase> playCode;
+    Ref<UIAmbiancesProgression> ambianceProgression;
     Ref<UIMenuBase> shop;
     Ref<UIMenuBase> settings;
     Ref<UIMenuBase> catSelection;

@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIUtil.h"
+#include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
 
@@ -34,13 +35,6 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float step) {
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (length <= step || length <= 0.0f) return to;
     return from + d * (step / length);
-}
-
-Animator* AddAnimator(GameObject* go,
-                      std::initializer_list<std::pair<std::string_view, AnimatorParameterType>> ps) {
-    Animator* animator = go->AddComponent<Animator>();
-    for (const auto& [name, type] : ps) animator->AddParameter(std::string(name), type);
-    return animator;
 }
 
 }  // namespace
@@ -131,7 +125,7 @@ void UIRankedPlayer::Update() {
 }
 
 UIRanking* UIRanking::Build(Transform* parent) {
-    RectTransform* panel = AddRect(parent, "UIRanking", Box({1, 1}, {-24, -560}, {kPanelWidth, 900}));
+    RectTransform* panel = AddRect(parent, "UIRanking", Box({1, 1}, {-24, -626}, {kPanelWidth, 900}));
     panel->SetPivot({1.0f, 1.0f});
     GameObject* go = panel->gameObject();
     auto* ranking = go->AddComponent<UIRanking>();

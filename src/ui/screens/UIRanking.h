@@ -102,9 +102,9 @@ public:
         glm::vec2 position;
         float scale;
     };
-    Look small{{1.0f, 1.0f}, {-24.0f, -560.0f}, 0.62f};
-    Look big{{0.5f, 1.0f}, {230.0f, -420.0f}, 1.0f};
-    Look finalBattle{{1.0f, 1.0f}, {-24.0f, -300.0f}, 0.7f};
+    Look small{{1.0f, 1.0f}, {-24.0f, -626.0f}, 0.62f};
+    Look big{{0.5f, 1.0f}, {184.0f, -626.0f}, 0.8f};  // centred under the question card
+    Look finalBattle{{1.0f, 1.0f}, {-24.0f, -366.0f}, 0.7f};
     float speed = 6.0f;  // share of the way per second
 
     const Look& Current() const;

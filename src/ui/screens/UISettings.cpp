@@ -3,25 +3,64 @@
 #include "core/TextKeys.h"
 #include "meta/app/AppSettings.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/util/VersionUtils.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIInputBlocker.h"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+
 namespace gr {
 namespace {
 
-// A switch: a wide pressable row with its label and an on/off mark.
+// The switch's look: the knob slides to its side and the track takes the on colour, eased on unscaled
+// time (the settings open over a paused game).
+class UISwitchKnob : public Component {
+public:
+    Ref<Toggle> toggle;
+    Ref<RectTransform> knob;
+    Ref<Image> track;
+    float travel = 50.0f;  // the knob's offset from the track's middle, reference pixels
+    float speed = 14.0f;   // share of the way per second
+
+protected:
+    void Start() override { Apply(1.0f); }
+    void Update() override { Apply(std::min(1.0f, speed * Time::unscaledDeltaTime())); }
+
+private:
+    void Apply(float k) {
+        const Toggle* t = toggle.Get();
+        RectTransform* k_rect = knob.Get();
+        if (t == nullptr || k_rect == nullptr) return;
+        const float goal = t->isOn() ? 1.0f : 0.0f;
+        side += (goal - side) * k;
+        k_rect->SetAnchoredPosition({(side * 2.0f - 1.0f) * travel, 0.0f});
+        if (Image* image = track.Get())
+            image->color = glm::mix(glm::vec4(0.55f, 0.57f, 0.66f, 1.0f), uibuild::Palette::Grass, side);
+    }
+    float side = 0.0f;
+};
+
+// A switch: a wide pressable row with its label and a track whose knob slides to on or off.
 Toggle* AddSwitch(Transform* parent, const std::string& name, float y, std::string_view key) {
     using namespace uibuild;
     Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, 190}), Palette::Sky);
     auto* toggle = row->gameObject()->AddComponent<Toggle>();
-    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {250, 0}, {460, 190}), key, 60,
+    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {40, 0}, {460, 190}), key, 60,
                      Palette::White, TextAnchor::MiddleLeft);
-    Image* mark = AddImage(row->transform(), "On", Box({1.0f, 0.5f}, {-90, 0}, {120, 190}), Palette::Grass);
-    mark->raycastTarget = false;
-    toggle->graphic = mark;
+    Image* track =
+        AddImage(row->transform(), "Track", Box({1.0f, 0.5f}, {-40, 0}, {200, 100}), Palette::Grass);
+    track->raycastTarget = false;
+    Image* knob = AddImage(track->transform(), "Knob", Box({0.5f, 0.5f}, {0, 0}, {84, 84}), Palette::White);
+    knob->raycastTarget = false;
+    auto* look = row->gameObject()->AddComponent<UISwitchKnob>();
+    look->toggle = toggle;
+    look->knob = RectTransform::Of(knob->gameObject());
+    look->track = track;
     return toggle;
 }
 
@@ -31,21 +70,22 @@ void UISettings::Build() {
     using namespace uibuild;
     AddImage(transform(), "Shade", Full(), Palette::Shade)->gameObject()->AddComponent<UIInputBlocker>();
     Transform* area = AddSafeArea(transform())->transform();
+    // One card, everything in it from the title down to its own close button, a gap between rows.
     Transform* card =
-        AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1400}), Palette::Grape)->transform();
-    AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -100}, {800, 190}), TextKeys::settingsTitle, 80);
-    soundsToggle = AddSwitch(card, "Sound", -280, TextKeys::settingsSound);
-    vibrationToggle = AddSwitch(card, "Vibration", -460, TextKeys::settingsVibration);
-    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -640}, {420, 190}),
+        AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1480}), Palette::Grape)->transform();
+    AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -20}, {800, 150}), TextKeys::settingsTitle, 80);
+    soundsToggle = AddSwitch(card, "Sound", -180, TextKeys::settingsSound);
+    vibrationToggle = AddSwitch(card, "Vibration", -380, TextKeys::settingsVibration);
+    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -580}, {420, 190}),
                                         TextKeys::settingsLanguage, Palette::Sun, 52);
-    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -640}, {300, 190}), "", 60);
-    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -820}, {760, 190}),
+    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -580}, {300, 190}), "", 64);
+    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -780}, {760, 190}),
                                        TextKeys::settingsCredits, Palette::Sky, 56);
-    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -1000}, {760, 190}),
+    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -980}, {760, 190}),
                                     TextKeys::settingsPrivacy, Palette::Sky, 56);
-    version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 60}, {800, 70}), "", 40);
-    closeButton = AddLocalizedButton(area, "Close", Box({0.5f, 0.0f}, {0, 110}, {480, 190}),
+    closeButton = AddLocalizedButton(card, "Close", Box({0.5f, 0.0f}, {0, 80}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
+    version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 12}, {800, 60}), "", 40);
     GameObject* credits = AddImage(card, "CreditsPanel", Full(), Palette::Ink)->gameObject();
     UICredits* view = credits->AddComponent<UICredits>();
     view->Build();

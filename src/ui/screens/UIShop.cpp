@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "actors/camera/CamController.h"
+#include "actors/contestants/Character.h"
+#include "actors/contestants/Opponent.h"
 #include "core/TextKeys.h"
+#include "match/CoreController.h"
 #include "meta/customizables/GachaPresentation.h"
 #include "meta/customizables/PlayerSkinController.h"
 #include "meta/screens/Shop.h"
@@ -10,13 +14,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
 namespace {
 
 constexpr int kColumns = 3;
-constexpr float kCellSize = 250.0f;
-constexpr float kCellGap = 20.0f;
+constexpr float kCellSize = 190.0f;
+constexpr float kCellGap = 16.0f;
+constexpr float kCellThumb = 104.0f;
+constexpr std::string_view kTooExpensive = "TooExpensive";
 
 glm::vec4 SlotColour(const UICharacSlot& slot, bool owned, bool current) {
     using uibuild::Palette;
@@ -106,13 +113,21 @@ void UICharacPanel::InitSlots() {
             const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
             const float x = (column - (kColumns - 1) / 2.0f) * (kCellSize + kCellGap);
             const float y = -row * (kCellSize + kCellGap) - kCellSize / 2.0f;
+            // The skin's picture over its name.
             slot.button = uibuild::AddButton(container->transform(), "Slot_" + skins[i]->name,
-                                             uibuild::Box({0.5f, 1.0f}, {x, y}, {kCellSize, kCellSize}),
-                                             GetLocalizedName(*skins[i]), uibuild::Palette::Sky, 40);
+                                             uibuild::Box({0.5f, 1.0f}, {x, y}, {kCellSize, kCellSize}), "",
+                                             uibuild::Palette::Sky);
             slot.background = slot.button->gameObject()->GetComponent<Image>();
-            slot.label = slot.button->transform()->Find("Label")
-                             ? slot.button->transform()->Find("Label")->gameObject()->GetComponent<Text>()
-                             : nullptr;
+            slot.thumb = uibuild::AddImage(slot.button->transform(), "Thumb",
+                                           uibuild::Box({0.5f, 1.0f}, {0, -14}, {kCellThumb, kCellThumb}),
+                                           uibuild::Palette::White);
+            slot.thumb->sprite = skins[i]->thumbnail;
+            slot.thumb->preserveAspect = true;
+            slot.thumb->raycastTarget = false;
+            slot.label = uibuild::AddText(slot.button->transform(), "Label",
+                                          uibuild::Box({0.5f, 0.0f}, {0, 4}, {kCellSize - 12, 60}),
+                                          GetLocalizedName(*skins[i]), 34, uibuild::Palette::White);
+            slot.hop = slot.button->gameObject()->AddComponent<UITriggerTween>();
             const PlayerSkinDef* skin = skins[i];
             slotClicks.push_back(slot.button->onClick.Subscribe([this, skin] { OnSlotClick(skin); }));
         }
@@ -127,6 +142,10 @@ void UICharacPanel::RefreshSlot(UICharacSlot& slot) {
     const bool owned = skins.IsUnlocked(*slot.skin);
     const bool current = owned && skins.GetCurrent() == slot.skin;
     slot.background->color = SlotColour(slot, owned, current);
+    // A locked skin's picture is dimmed until it is won or bought.
+    if (slot.thumb != nullptr)
+        slot.thumb->color =
+            owned || slot.gachaHighlight ? glm::vec4(1.0f) : glm::vec4(0.55f, 0.55f, 0.6f, 1.0f);
 }
 
 void UICharacPanel::Refresh(bool full) {
@@ -219,6 +238,7 @@ void UICharacPanel::DrawGacha() {
     if (drawn == nullptr) {
         RefreshGachaButton();
         ++tooExpensiveCount;
+        if (Animator* anim = gachaButtonAnim.Get()) anim->SetTrigger(kTooExpensive);
     }
 }
 
@@ -243,6 +263,7 @@ Routine UICharacPanel::GachaSequence(const PlayerSkinDef* drawn, std::function<v
         if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
         slots[slot].gachaHighlight = on;
         RefreshSlot(slots[slot]);
+        if (on && slots[slot].hop != nullptr) slots[slot].hop->Play(UITriggerTween::Kind::Pop);
     };
     view.markResult = [this](int slot) {
         if (slot >= 0 && slot < static_cast<int>(slots.size())) slots[slot].gachaResult = true;
@@ -276,21 +297,30 @@ void UICharacPanel::OnHide() {
 void UIShop::Build() {
     using namespace uibuild;
     Transform* area = AddSafeArea(transform())->transform();
-    AddImage(transform(), "Backdrop", Full(), glm::vec4(0.10f, 0.30f, 0.62f, 0.92f))
+    AddImage(transform(), "Backdrop", Full(), glm::vec4(0.06f, 0.22f, 0.50f, 0.55f))
         ->transform()
         ->SetSiblingIndex(0);
-    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -90}, {700, 190}), TextKeys::shopTitle, 88);
-    Button* close = AddLocalizedButton(area, "Close", Box({0.0f, 1.0f}, {150, -90}, {240, 190}),
+    // The top row: Close at the left, the title in the middle, the coin counter (the overlay's) at the right.
+    Button* close = AddLocalizedButton(area, "Close", Box({0.0f, 1.0f}, {30, -16}, {240, 190}),
                                        TextKeys::buttonClose, Palette::Coral, 52);
+    AddLocalizedText(area, "Title", Box({0.5f, 1.0f}, {0, -16}, {400, 190}), TextKeys::shopTitle, 88);
     closeButton = close;
     clicks.push_back(close->onClick.Subscribe([this] { Close(); }));
+
+    // The stage: a window onto the player's figure, which the shop's camera frames in the middle of the
+    // screen wearing the selected skin; its name under it.
+    Image* stage =
+        AddImage(area, "Preview", Box({0.5f, 1.0f}, {0, -428}, {940, 544}), glm::vec4(1, 1, 1, 0.10f));
+    stage->raycastTarget = false;
+    previewName = AddText(stage->transform(), "Name", Box({0.5f, 1.0f}, {0, -10}, {900, 80}), "", 60);
+    previewPop = previewName->gameObject()->AddComponent<UITriggerTween>();
 
     const PlayerSkinRarity rarities[] = {PlayerSkinRarity::COMMON, PlayerSkinRarity::RARE,
                                          PlayerSkinRarity::LEGENDARY};
     for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 285.0f;
+        const float x = (i - 1) * 320.0f;
         Button* tab = AddLocalizedButton(area, std::string("Tab_") + std::to_string(i),
-                                         Box({0.5f, 1.0f}, {x, -220}, {270, 190}), TabKey(rarities[i]),
+                                         Box({0.5f, 1.0f}, {x, -220}, {300, 190}), TabKey(rarities[i]),
                                          Palette::Sky, 48);
         GameObject* panelObject =
             AddRect(area, std::string("Panel_") + std::to_string(i), Full())->gameObject();
@@ -299,24 +329,48 @@ void UIShop::Build() {
         panel->tabButton = tab;
         panel->cont =
             AddRect(panelObject->transform(), "Cells",
-                    {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -420.0f}, {-80.0f, -1060.0f}});
+                    {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -984.0f}, {-80.0f, -1390.0f}});
         Transform* p = panelObject->transform();
-        panel->gachaButton = AddLocalizedButton(p, "Gacha", Box({0.5f, 0.0f}, {-230, 400}, {420, 190}),
-                                                TextKeys::shopRandomSkin, Palette::Grape, 52);
+        panel->gachaButton = AddLocalizedButton(p, "Gacha", Box({0.5f, 0.0f}, {-230, 205}, {440, 190}),
+                                                TextKeys::shopRandomSkin, Palette::Grape, 48);
+        RectTransform::Of(panel->gachaButton->transform()->Find("Label")->gameObject())
+            ->SetLayout({{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         panel->gachaCost = AddText(panel->gachaButton->transform(), "Cost",
-                                   Box({0.5f, 0.0f}, {0, 20}, {400, 60}), "", 44, Palette::Sun);
-        panel->purchaseButton = AddLocalizedButton(p, "Purchase", Box({0.5f, 0.0f}, {230, 400}, {420, 190}),
-                                                   TextKeys::buttonBuy, Palette::Grass, 52);
+                                   Box({0.5f, 0.0f}, {0, 10}, {400, 60}), "", 44, Palette::Sun);
+        panel->gachaButtonAnim = AddAnimator(panel->gachaButton->gameObject(),
+                                             {{std::string(kTooExpensive), AnimatorParameterType::Trigger}});
+        panel->gachaButton->gameObject()->AddComponent<UITriggerTween>()->Bind(
+            panel->gachaButtonAnim.Get(), std::string(kTooExpensive), UITriggerTween::Kind::Shake);
+        panel->purchaseButton = AddLocalizedButton(p, "Purchase", Box({0.5f, 0.0f}, {230, 205}, {440, 190}),
+                                                   TextKeys::buttonBuy, Palette::Grass, 48);
+        RectTransform::Of(panel->purchaseButton->transform()->Find("Label")->gameObject())
+            ->SetLayout({{0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         panel->purchaseCost = AddText(panel->purchaseButton->transform(), "Cost",
-                                      Box({0.5f, 0.0f}, {0, 20}, {400, 60}), "", 44, Palette::Sun);
-        panel->applyButton = AddLocalizedButton(p, "Apply", Box({0.5f, 0.0f}, {230, 400}, {420, 190}),
+                                      Box({0.5f, 0.0f}, {0, 10}, {400, 60}), "", 44, Palette::Sun);
+        panel->applyButton = AddLocalizedButton(p, "Apply", Box({0.5f, 0.0f}, {230, 205}, {440, 190}),
                                                 TextKeys::buttonEquip, Palette::Grass, 56);
-        panel->freeCoinsButton = AddLocalizedButton(p, "FreeCoins", Box({0.5f, 0.0f}, {0, 200}, {560, 190}),
+        panel->freeCoinsButton = AddLocalizedButton(p, "FreeCoins", Box({0.5f, 0.0f}, {0, 8}, {560, 190}),
                                                     TextKeys::buttonFreeCoins, Palette::Sun, 52);
         characPanels.push_back(panel);
         clicks.push_back(tab->onClick.Subscribe([this, panel] { OpenPanel(panel); }));
+        clicks.push_back(panel->onSelectionChanged.Subscribe([this] { RefreshPreview(); }));
     }
     lastPanel = characPanels.front();
+}
+
+void UIShop::RefreshPreview() {
+    const PlayerSkinDef* skin = lastPanel != nullptr ? lastPanel->CurrentSelection() : nullptr;
+    Text* name = previewName.Get();
+    if (skin == nullptr) {
+        if (name != nullptr) name->text.clear();
+        return;
+    }
+    if (Opponent* player = PreviewPlayer(); player != nullptr && gameObject()->activeInHierarchy())
+        player->SetSkin(skin);
+    const std::string shown = GetLocalizedName(*skin);
+    if (name == nullptr || name->text == shown) return;
+    name->text = shown;
+    if (UITriggerTween* pop = previewPop.Get()) pop->Play(UITriggerTween::Kind::Pop);
 }
 
 void UIShop::OnSetup() {
@@ -332,18 +386,41 @@ void UIShop::OpenPanel(UICharacPanel* panel) {
     panel->gameObject()->SetActive(true);
     panel->Refresh(true);
     panel->SelectCurrent();
-    panel->OnShow();
     lastPanel = panel;
+    panel->OnShow();
+    RefreshPreview();
+}
+
+Opponent* UIShop::PreviewPlayer() const {
+    AppController* app = appController.Get();
+    CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+    return core != nullptr ? core->PlayerOpponent.Get() : nullptr;
 }
 
 void UIShop::Show() {
     UIMenu::Show();
     OpenPanel(lastPanel);
+    // The 3D preview is the player's own figure on the globe, framed close by the shop's camera, wearing
+    // the selected skin; its arrow would only be in the way.
+    AppController* app = appController.Get();
+    if (app != nullptr && app->coreGame != nullptr)
+        if (CamController* cam = app->coreGame->cam.Get()) cam->ShopCam();
+    if (Opponent* player = PreviewPlayer())
+        if (Character* character = player->GetCharacter()) character->HideArrow();
+    RefreshPreview();
 }
 
 void UIShop::Hide() {
+    const bool wasActive = gameObject()->activeSelf();
     UIMenu::Hide();
     if (lastPanel != nullptr) lastPanel->OnHide();
+    AppController* app = appController.Get();
+    if (app == nullptr || !wasActive) return;
+    // The figure goes back to the skin it wears, locked previews included.
+    if (Opponent* player = PreviewPlayer()) {
+        player->SetSkin(app->PlayerSkinController().GetCurrent());
+        if (Character* character = player->GetCharacter()) character->ShowArrow();
+    }
 }
 
 void UIShop::Close() {

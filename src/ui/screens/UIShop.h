@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "actors/contestants/PlayerSkinDef.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -24,10 +25,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/UIMenu.h"
+#include "ui/widgets/UITriggerTween.h"
 
 namespace gr {
 
 class FreeCoinsOffer;
+class Opponent;
 class UIShop;
 
 // One skin cell (or a skinless random cell). Its look follows its state: the gacha highlight first, then
@@ -36,7 +39,9 @@ struct UICharacSlot {
     const PlayerSkinDef* skin = nullptr;
     Button* button = nullptr;
     Image* background = nullptr;
+    Image* thumb = nullptr;
     Text* label = nullptr;
+    UITriggerTween* hop = nullptr;  // pops when the gacha's highlight lands on the cell
     bool selected = false;
     bool gachaHighlight = false;
     bool gachaResult = false;
@@ -53,6 +58,7 @@ public:
     Ref<Text> purchaseCost;
     Ref<Button> applyButton;
     Ref<Button> gachaButton;
+    Ref<Animator> gachaButtonAnim;  // "TooExpensive": the button shakes
     Ref<Text> gachaCost;
     Ref<Button> freeCoinsButton;
     Ref<GameObject> lockedIcon;
@@ -76,7 +82,7 @@ public:
     const std::vector<UICharacSlot>& Slots() const { return slots; }
     const PlayerSkinDef* CurrentSelection() const { return selection; }
     bool GachaRunning() const { return gachaRunning; }
-    // The last draw's "TooExpensive" signal (a draw that could not be paid), for the button's shake.
+    // Draws that could not be paid (each one shakes the gacha button, "TooExpensive").
     int tooExpensiveCount = 0;
 
 protected:
@@ -104,6 +110,10 @@ public:
     std::vector<UICharacPanel*> characPanels;
     UICharacPanel* lastPanel = nullptr;
     Ref<Button> closeButton;
+    // The selected skin's name on the preview stage (the figure itself is the player's, on the globe); it
+    // pops at each change.
+    Ref<Text> previewName;
+    Ref<UITriggerTween> previewPop;
 
     // Lays the shop out: title, one tab per rarity, the grid, the buttons.
     void Build();
@@ -114,7 +124,10 @@ public:
     void Show() override;
     void Hide() override;
 
+    void RefreshPreview();
+
 private:
+    Opponent* PreviewPlayer() const;
     std::vector<Subscription> clicks;
 };
 

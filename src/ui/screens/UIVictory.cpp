@@ -28,8 +28,10 @@ namespace {
 // x2 at the ends, x3 on the way, x5 in the middle: flat steps with a quick change between them.
 AnimationCurve MultiplierSteps() {
     AnimationCurve c;
-    const float steps[][2] = {{0.0f, 2},  {0.2f, 2}, {0.21f, 3}, {0.4f, 3}, {0.41f, 5},
-                              {0.59f, 5}, {0.6f, 3}, {0.79f, 3}, {0.8f, 2}, {1.0f, 2}};
+    // Each zone's value up to its edge on the bar, the next from just past it: the cursor never stands on a
+    // value (x4) that no zone shows.
+    const float steps[][2] = {{0.0f, 2}, {0.2f, 2},    {0.2001f, 3}, {0.4f, 3},    {0.4001f, 5},
+                              {0.6f, 5}, {0.6001f, 3}, {0.8f, 3},    {0.8001f, 2}, {1.0f, 2}};
     for (const auto& s : steps) c.keys.push_back({s[0], s[1], 0.0f, 0.0f});
     return c;
 }
@@ -134,15 +136,17 @@ UIVictory* UIVictory::Build(Transform* parent) {
     RectTransform* area = AddSafeArea(victory->transform());
     Transform* a = area->transform();
 
-    AddLocalizedText(a, "Title", Band(1.0f, -40, 170, 40), TextKeys::victoryTitle, 120, Palette::Sun);
-    Image* crown = AddImage(a, "Winner", Box({0.5f, 1}, {0, -230}, {220, 150}), Palette::Sun);
+    // Above the ranking (which the victory puts in the middle, UIRankingLook) the title, the place, the score
+    // and the level; under it the multiplier and Continue.
+    AddLocalizedText(a, "Title", Band(1.0f, -112, 140, 40), TextKeys::victoryTitle, 110, Palette::Sun);
+    Image* crown = AddImage(a, "Winner", Box({0.5f, 1}, {0, -262}, {180, 118}), Palette::Sun);
     crown->raycastTarget = false;
-    AddText(crown->transform(), "Label", Full(), "1", 110, Palette::Ink);
+    AddText(crown->transform(), "Label", Full(), "1", 96, Palette::Ink);
     victory->winObj = crown->gameObject();
-    victory->rank = AddText(a, "Rank", Box({0.5f, 1}, {0, -230}, {400, 150}), "", 110, Palette::White);
-    Text* score = AddText(a, "Score", Box({0.5f, 1}, {0, -360}, {600, 110}), "0", 96, Palette::White);
+    victory->rank = AddText(a, "Rank", Box({0.5f, 1}, {0, -262}, {400, 118}), "", 96, Palette::White);
+    Text* score = AddText(a, "Score", Box({0.5f, 1}, {0, -385}, {600, 90}), "0", 80, Palette::White);
     victory->score = AddCounter(score, 1.0f);
-    Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -450}, {600, 80}), "", 52, Palette::Sun);
+    Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -478}, {600, 66}), "", 48, Palette::Sun);
     victory->levelCounter = AddCounter(level, 0.0f);
     victory->levelCounter->strFormat = std::string(TextKeys::levelShort);
     victory->levelCounter->localized = true;
@@ -151,7 +155,7 @@ UIVictory* UIVictory::Build(Transform* parent) {
 
     // The multiplier: a bar of x2 / x3 / x5 zones under a sweeping cursor; the button under it collects.
     RectTransform* block =
-        AddRect(a, "Multiplier", Box({0.5f, 0}, {0, 560}, {kMultiplierBarWidth + 40, 440}));
+        AddRect(a, "Multiplier", Box({0.5f, 0}, {0, 250}, {kMultiplierBarWidth + 40, 440}));
     Transform* b = block->transform();
     const struct {
         float from, to;
@@ -194,9 +198,9 @@ UIVictory* UIVictory::Build(Transform* parent) {
     victory->currencyMultiplierGaugeButton = value;
 
     // Continue: with the base coins on it, or plainly when the match won none.
-    Button* withCoins = AddLocalizedButton(a, "Continue", Box({0.5f, 0}, {0, 260}, {640, 220}),
+    Button* withCoins = AddLocalizedButton(a, "Continue", Box({0.5f, 0}, {0, 20}, {640, 220}),
                                            TextKeys::buttonContinue, Palette::Grass, 72);
-    Button* noCoins = AddLocalizedButton(a, "ContinueNoCoins", Box({0.5f, 0}, {0, 260}, {640, 220}),
+    Button* noCoins = AddLocalizedButton(a, "ContinueNoCoins", Box({0.5f, 0}, {0, 20}, {640, 220}),
                                          TextKeys::buttonContinue, Palette::Sky, 72);
     victory->continueCoins = withCoins->gameObject();
     victory->continueNoCoins = noCoins->gameObject();

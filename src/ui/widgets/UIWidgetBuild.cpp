@@ -27,4 +27,11 @@ UIIncrementableGauge* AddGaugeBar(Transform* parent, const std::string& name, co
     return gauge;
 }
 
+Animator* AddAnimator(GameObject* go,
+                      std::initializer_list<std::pair<std::string_view, AnimatorParameterType>> parameters) {
+    Animator* animator = go->AddComponent<Animator>();
+    for (const auto& [name, type] : parameters) animator->AddParameter(std::string(name), type);
+    return animator;
+}
+
 }  // namespace gr::uibuild
