@@ -106,6 +106,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     std::string frames, matches, seed, skill, maxSeconds, language, every;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
+    app.add_option(
+           "--shot-screen", options.shotScreen,
+           "With --screenshot: reach the screen NAME (menu, round, ranking, final-battle, victory, "
+           "game-over, shop-gacha, settings, category-selection) through its buttons, the bot playing "
+           "the match (--seed, --skill), and write the PNG of it then")
+        ->option_text("NAME");
     CLI::Option* framesOption =
         app.add_option("--frames", frames,
                        "Stop after N frames (default with --headless or --screenshot: 60)")
@@ -242,6 +248,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--every sets the pace of --screenshots: add --screenshots DIR";
+        return result;
+    }
+    if (!options.shotScreen.empty() && (options.screenshot.empty() || options.autoplay)) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output =
+            "--shot-screen writes one picture of the window: add --screenshot FILE, without "
+            "--autoplay";
         return result;
     }
     options.cohortGiven = cohort->count() > 0;

@@ -12,6 +12,9 @@ namespace gr {
 
 struct CommandLine {
     std::string screenshot;  // --screenshot FILE: write a PNG of the last frame, then quit
+    // --shot-screen NAME: with --screenshot, go to that screen (app/ScreenShotDirector.h) the way a player
+    // would, with the bot playing the match screens, and write the PNG once it is on show
+    std::string shotScreen;
     int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)
     bool headless = false;  // --headless: no window, no GPU
     // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG

@@ -9,6 +9,7 @@
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
 #include "app/PointerFinger.h"
+#include "app/ScreenShotDirector.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/OutputFile.h"
@@ -67,6 +68,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -556,6 +558,69 @@ int RunWindowAutoplay(const CommandLine& o) {
     return shotFailed ? 1 : 0;
 }
 
+// --shot-screen NAME --screenshot FILE: the application in the window, played by the headless runner's bot
+// at fixed 1/60 s frames, taken to one screen through its buttons (app/ScreenShotDirector.h); the PNG is the
+// frame in which that screen is on show. The save is a temporary folder, so every picture starts from a new
+// player.
+int RunShotScreen(const CommandLine& o) {
+    const std::optional<ShotScreen> screen = ShotScreenFromName(o.shotScreen);
+    if (!screen) {
+        std::string names;
+        for (ShotScreen s : AllShotScreens())
+            names += (names.empty() ? "" : ", ") + std::string(ShotScreenName(s));
+        std::fprintf(stderr, "--shot-screen: no screen \"%s\" (the screens: %s)\n", o.shotScreen.c_str(),
+                     names.c_str());
+        return 1;
+    }
+    Platform platform;
+    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<ScreenShotDirector> director;
+    bool written = false;
+
+    HeadlessOptions run = ApplicationRun(o);
+    run.shop = false;  // the bot buys nothing: the menu is the player's
+    run.afterFrame = [&] {
+        if (!renderer || !director) return true;
+        platform.PollEvents();
+        if (platform.ShouldClose()) return false;
+        const FramebufferSize size = platform.GetFramebufferSize();
+        FitCanvases(size);
+        renderer->Draw(runner->GetScene(), size.width, size.height);
+        const bool shoot = director->AfterFrame();
+        if (shoot) {
+            Bitmap image;
+            std::string error;
+            if (!device->ReadFramebuffer(image) || !WritePng(image, o.screenshot, &error)) {
+                Log::Error("Screenshot: {0}", error.empty() ? "cannot read the frame" : error);
+                return false;
+            }
+            Log::Info("Screenshot: {0} ({1}x{2}), the {3} screen", o.screenshot, image.width, image.height,
+                      std::string(ShotScreenName(*screen)));
+            written = true;
+            return false;
+        }
+        platform.SwapBuffers();
+        return !director->Failed();
+    };
+    runner = std::make_unique<HeadlessRunner>(run);
+    std::string error;
+    if (!runner->Setup(&error)) return CannotStart(error);
+    if (!platform.Open(WindowDesc{})) return 1;
+    platform.SetVsync(false);
+    device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
+    if (!device->Setup()) return 1;
+    renderer = std::make_unique<SceneRenderer>(*device);
+    renderer->Setup();
+    director = std::make_unique<ScreenShotDirector>(*screen, *runner->Application());
+    while (!runner->Stopped()) runner->Tick();
+    if (director->Failed()) Log::Error("Screenshot of the {0} screen: {1}", o.shotScreen, director->Status());
+    renderer.reset();
+    device.reset();
+    return written ? 0 : 1;
+}
+
 #endif
 
 // No window and no GPU: the scene ticks at a fixed 1/60 s and draws into the dummy render device.
@@ -631,6 +696,7 @@ int main(int argc, char** argv) {
     if (parsed.options.autoplay) return gr::RunPageAutoplay(parsed.options);
 #else
     if (parsed.options.autoplay) return gr::RunWindowAutoplay(parsed.options);
+    if (!parsed.options.shotScreen.empty()) return gr::RunShotScreen(parsed.options);
 #endif
 
     // On the web the main loop outlives main()'s stack, so the app lives on the heap and is never freed
