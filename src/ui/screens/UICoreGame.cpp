@@ -157,9 +157,9 @@ UICoreGame* UICoreGame::Build(Transform* parent) {
     }
 
     // The verdict on the player's guess and the elimination news at the bottom, where the validate button
-    // was: the ranking takes the middle at a round's end (UIRankingLook's big look) and the globe's centre,
-    // where the target is revealed, stays clear. On a dark band: the verdict's colour must read over sea
-    // and land alike; the points won sit at its right end.
+    // was: the player's figure and, under it, the globe's centre, where the target is revealed, stay clear
+    // (the ranking grows on the right, UIRankingLook's big look). On a dark band: the verdict's colour must
+    // read over sea and land alike; the points won sit at its right end.
     Image* distanceBack = AddImage(a, "DistanceMessage", Band(0.0f, 160, 120, 60), Palette::Shade);
     distanceBack->raycastTarget = false;
     RectTransform* distance = RectTransform::Of(distanceBack->gameObject());

@@ -28,8 +28,8 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     screen->levelCounter->localized = true;
     screen->matchCode = AddText(a, "MatchCode", Box({0.5f, 1}, {0, -430}, {800, 60}), "", 38, Palette::White);
 
-    // The revive offer, in the lower part of the screen: the ranking stays in the middle, where the round's
-    // end left it. A round clock of seconds, the video button and no thanks.
+    // The revive offer, in the lower part of the screen, under the ranking the round's end left on the
+    // right. A round clock of seconds, the video button and no thanks.
     RectTransform* respawn = AddRect(a, "Respawn", Box({0.5f, 0.0f}, {0, 10}, {900, 760}));
     Transform* r = respawn->transform();
     AddLocalizedText(r, "Offer", Band(1.0f, 0, 100), TextKeys::reviveOffer, 72, Palette::White);

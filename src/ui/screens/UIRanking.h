@@ -103,7 +103,9 @@ public:
         float scale;
     };
     Look small{{1.0f, 1.0f}, {-24.0f, -626.0f}, 0.62f};
-    Look big{{0.5f, 1.0f}, {184.0f, -626.0f}, 0.8f};  // centred under the question card
+    // At the right under the question card, larger than the small look: the middle of the screen is the
+    // player's figure and, under it, the globe's centre where the target is revealed.
+    Look big{{1.0f, 1.0f}, {-24.0f, -626.0f}, 0.8f};
     Look finalBattle{{1.0f, 1.0f}, {-24.0f, -366.0f}, 0.7f};
     float speed = 6.0f;  // share of the way per second
 

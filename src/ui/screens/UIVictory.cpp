@@ -136,8 +136,8 @@ UIVictory* UIVictory::Build(Transform* parent) {
     RectTransform* area = AddSafeArea(victory->transform());
     Transform* a = area->transform();
 
-    // Above the ranking (which the victory puts in the middle, UIRankingLook) the title, the place, the score
-    // and the level; under it the multiplier and Continue.
+    // Above the ranking (which the victory shows large, UIRankingLook) the title, the place, the score and
+    // the level; under it the multiplier and Continue.
     AddLocalizedText(a, "Title", Band(1.0f, -112, 140, 40), TextKeys::victoryTitle, 110, Palette::Sun);
     Image* crown = AddImage(a, "Winner", Box({0.5f, 1}, {0, -262}, {180, 118}), Palette::Sun);
     crown->raycastTarget = false;
