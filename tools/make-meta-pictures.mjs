@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Builds the small pictures of the meta game that data/meta.json and data/ambiances.json name:
 //   data/images/ambiances/clouds*.png         the cloud textures (32 x 32, a soft round puff)
+//   data/images/icons/coin.png                the coin of the coin counter and of the flying coins (64 x 64):
+//                                             a gold disc, a darker rim, a light inner ring
 // Deterministic: same bytes on every run (no timestamps in the PNGs).
 //
 // Usage: node tools/make-meta-pictures.mjs            writes the files
@@ -24,7 +26,18 @@ const disc = (c, size, soft) =>
     return [...c, a];
   });
 
+// A coin seen face on: rim, face, an inner ring a little lighter, a soft edge against the ground.
+const coin = (size) =>
+  png(size, size, (x, y) => {
+    const d = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2);
+    const alpha = d < 0.94 ? 255 : d < 1 ? ((1 - d) / 0.06) * 255 : 0;
+    const rim = [200, 130, 20], face = [255, 200, 40], ring = [255, 230, 120];
+    const c = d > 0.82 ? rim : d > 0.6 && d < 0.68 ? ring : face;
+    return [...c, Math.round(alpha)];
+  });
+
 const files = new Map();
+files.set('images/icons/coin.png', coin(64));
 files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
 files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
 files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));

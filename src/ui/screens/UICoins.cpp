@@ -13,6 +13,11 @@
 
 namespace gr {
 
+namespace {
+// The counter's coin and the flying ones (tools/make-meta-pictures.mjs draws it).
+constexpr const char* kCoinPicture = "images/icons/coin.png";
+}  // namespace
+
 using namespace uibuild;
 
 UICoins* UICoins::Build(Transform* parent) {
@@ -24,7 +29,8 @@ UICoins* UICoins::Build(Transform* parent) {
     Image* back = AddImage(area->transform(), "Counter", Box({1, 1}, {-30, -16}, {300, 96}), Palette::Shade);
     RectTransform::Of(back->gameObject())->SetPivot({1, 1});
     back->raycastTarget = false;
-    Image* icon = AddImage(back->transform(), "Coin", Box({0, 0.5f}, {16, 0}, {76, 76}), Palette::Sun);
+    Image* icon = AddImage(back->transform(), "Coin", Box({0, 0.5f}, {16, 0}, {76, 76}), Palette::White);
+    icon->sprite = kCoinPicture;
     icon->raycastTarget = false;
     // The number right of the coin, never over it: six digits fit.
     Text* count = AddText(back->transform(), "Count", {{0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-124, 0}}, "0",
@@ -91,8 +97,9 @@ void UICoins::Fly(float delay, glm::vec2 start, glm::vec3 offset) {
         for (const Ref<UIMoveToTarget>& c : self->pool)
             if (c && !c->gameObject()->activeSelf()) coin = c.Get();
         if (!coin) {
-            Image* image =
-                AddImage(self->poppingCont.Get(), "Coin", Box({0.5f, 0.5f}, {0, 0}, {70, 70}), Palette::Sun);
+            Image* image = AddImage(self->poppingCont.Get(), "Coin", Box({0.5f, 0.5f}, {0, 0}, {70, 70}),
+                                    Palette::White);
+            image->sprite = kCoinPicture;
             image->raycastTarget = false;
             image->gameObject()->SetActive(false);
             coin = image->gameObject()->AddComponent<UIMoveToTarget>();
