@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the pictures of docs/screens/: every screen of the game, drawn by the real window under Xvfb
 # with Mesa's software GL (540 x 960), each reached through its own buttons by `globerush --shot-screen`
-# over a fresh save, the headless bot playing the match screens (app/ScreenShotDirector.h).
+# over a fresh save, the headless bot playing the match screens (app/shots/ScreenShotRun.h).
 #   tools/shoot-screens.sh [GLOBERUSH] [OUTDIR]     defaults: build/src/app/globerush, docs/screens
 # The seeds and aims are pinned, so the same build draws the same pictures: seed 3 reaches its first
 # eliminations, the final battle and, with the bot aiming 180 degrees off, a game over; seed 1 with a

@@ -12,7 +12,7 @@ namespace gr {
 
 struct CommandLine {
     std::string screenshot;  // --screenshot FILE: write a PNG of the last frame, then quit
-    // --shot-screen NAME: with --screenshot, go to that screen (app/ScreenShotDirector.h) the way a player
+    // --shot-screen NAME: with --screenshot, go to that screen (app/shots/ScreenShotRun.h) the way a player
     // would, with the bot playing the match screens, and write the PNG once it is on show
     std::string shotScreen;
     int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)

@@ -9,7 +9,8 @@
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
 #include "app/PointerFinger.h"
-#include "app/ScreenShotDirector.h"
+#include "app/shots/ScreenShotDirector.h"
+#include "app/shots/ScreenShotRun.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/OutputFile.h"
@@ -558,8 +559,8 @@ int RunWindowAutoplay(const CommandLine& o) {
     return shotFailed ? 1 : 0;
 }
 
-// --shot-screen NAME --screenshot FILE: the application in the window, played by the headless runner's bot
-// at fixed 1/60 s frames, taken to one screen through its buttons (app/ScreenShotDirector.h); the PNG is the
+// --shot-screen NAME --screenshot FILE: the application in the window at fixed 1/60 s frames, taken to one
+// screen through its buttons, the headless bot playing the match (app/shots/ScreenShotRun.h); the PNG is the
 // frame in which that screen is on show. The save is a temporary folder, so every picture starts from a new
 // player.
 int RunShotScreen(const CommandLine& o) {
@@ -575,47 +576,40 @@ int RunShotScreen(const CommandLine& o) {
     Platform platform;
     std::unique_ptr<RenderDevice> device;
     std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<ScreenShotDirector> director;
-    bool written = false;
-
-    HeadlessOptions run = ApplicationRun(o);
-    run.shop = false;  // the bot buys nothing: the menu is the player's
-    run.afterFrame = [&] {
-        if (!renderer || !director) return true;
+    std::unique_ptr<ScreenShotRun> run;
+    FramebufferSize size{};
+    auto draw = [&] {
+        if (!renderer) return;  // the first frame runs while the run is set up, before the window
         platform.PollEvents();
-        if (platform.ShouldClose()) return false;
-        const FramebufferSize size = platform.GetFramebufferSize();
+        size = platform.GetFramebufferSize();
         FitCanvases(size);
-        renderer->Draw(runner->GetScene(), size.width, size.height);
-        const bool shoot = director->AfterFrame();
-        if (shoot) {
-            Bitmap image;
-            std::string error;
-            if (!device->ReadFramebuffer(image) || !WritePng(image, o.screenshot, &error)) {
-                Log::Error("Screenshot: {0}", error.empty() ? "cannot read the frame" : error);
-                return false;
-            }
-            Log::Info("Screenshot: {0} ({1}x{2}), the {3} screen", o.screenshot, image.width, image.height,
-                      std::string(ShotScreenName(*screen)));
-            written = true;
-            return false;
-        }
-        platform.SwapBuffers();
-        return !director->Failed();
+        renderer->Draw(run->GetScene(), size.width, size.height);
     };
-    runner = std::make_unique<HeadlessRunner>(run);
+    run = std::make_unique<ScreenShotRun>(*screen, o.seed, o.skill, draw);
     std::string error;
-    if (!runner->Setup(&error)) return CannotStart(error);
+    if (!run->Setup(&error)) return CannotStart(error);
     if (!platform.Open(WindowDesc{})) return 1;
     platform.SetVsync(false);
     device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
     if (!device->Setup()) return 1;
     renderer = std::make_unique<SceneRenderer>(*device);
     renderer->Setup();
-    director = std::make_unique<ScreenShotDirector>(*screen, *runner->Application());
-    while (!runner->Stopped()) runner->Tick();
-    if (director->Failed()) Log::Error("Screenshot of the {0} screen: {1}", o.shotScreen, director->Status());
+    bool written = false;
+    while (!run->Failed() && !platform.ShouldClose()) {
+        if (run->Step()) {
+            Bitmap image;
+            if (!device->ReadFramebuffer(image) || !WritePng(image, o.screenshot, &error)) {
+                Log::Error("Screenshot: {0}", error.empty() ? "cannot read the frame" : error);
+                break;
+            }
+            Log::Info("Screenshot: {0} ({1}x{2}), the {3} screen", o.screenshot, image.width, image.height,
+                      std::string(ShotScreenName(*screen)));
+            written = true;
+            break;
+        }
+        platform.SwapBuffers();
+    }
+    if (run->Failed()) Log::Error("Screenshot of the {0} screen: {1}", o.shotScreen, run->Status());
     renderer.reset();
     device.reset();
     return written ? 0 : 1;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/AppScene.h"
-#include "app/ScreenShotDirector.h"
-#include "app/headless/HeadlessRunner.h"
+#include "app/shots/ScreenShotDirector.h"
+#include "app/shots/ScreenShotRun.h"
 #include "match/CoreController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -45,24 +45,15 @@ class ScreenShotDirectorTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScreenShotDirectorTest, TheFrameItNamesShowsTheScreenAsked) {
     const Case& c = GetParam();
-    HeadlessOptions options;
-    options.application = true;
-    options.shop = false;
-    options.seed = c.seed;
-    options.skill = c.skill;
     LogCapture quiet;
-    HeadlessRunner runner(options);
+    ScreenShotRun run(c.screen, c.seed, c.skill);
     std::string error;
-    ASSERT_TRUE(runner.Setup(&error)) << error;
-    ScreenShotDirector director(c.screen, *runner.Application());
+    ASSERT_TRUE(run.Setup(&error)) << error;
     bool shoot = false;
-    for (int frame = 0; frame < 60 * 600 && !shoot && !director.Failed(); ++frame) {
-        runner.Tick();
-        shoot = director.AfterFrame();
-    }
-    ASSERT_FALSE(director.Failed()) << director.Status();
-    ASSERT_TRUE(shoot) << "still waiting for " << director.Status();
-    EXPECT_TRUE(c.shows(*runner.Application())) << ShotScreenName(c.screen);
+    for (int frame = 0; frame < 60 * 600 && !shoot && !run.Failed(); ++frame) shoot = run.Step();
+    ASSERT_FALSE(run.Failed()) << run.Status();
+    ASSERT_TRUE(shoot) << "still waiting for " << run.Status();
+    EXPECT_TRUE(c.shows(run.Application())) << ShotScreenName(c.screen);
 }
 
 const CoreController& Core(AppScene& a) {

@@ -1,4 +1,4 @@
-#include "app/ScreenShotDirector.h"
+#include "app/shots/ScreenShotDirector.h"
 
 #include <array>
 #include <string>
