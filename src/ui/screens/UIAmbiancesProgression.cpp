@@ -10,7 +10,7 @@
 namespace gr {
 namespace {
 
-constexpr float kThumb = 130.0f;
+constexpr float kThumb = 96.0f;
 constexpr float kBarHeight = 36.0f;
 // The level after which the next ambiance is shown as unlocked.
 constexpr int kUnlockStep = 5;
@@ -88,7 +88,7 @@ void UIAmbiancesProgression::Refresh() {
             ->raycastTarget = false;
         level->levelTxt =
             uibuild::AddText(marker->transform(), "Text", uibuild::Box({0.5f, 1.0f}, {0, 0}, {90, 50}),
-                             std::to_string(s + i), 34, uibuild::Palette::White);
+                             std::to_string(s + i), 30, uibuild::Palette::White);
         levels.emplace_back(level);
     }
     if (GameObject* unlock = unlockObject.Get()) unlock->SetActive(false);

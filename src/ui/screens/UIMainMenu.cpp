@@ -98,8 +98,9 @@ void UIMainMenu::Build() {
     category =
         AddText(card->transform(), "Category", Box({0.5f, 0.0f}, {0, 20}, {680, 80}), "", 60, Palette::White);
 
-    // Under the card, the road to the next ambiance, between the daily and play-code buttons.
-    ambianceProgression = UIAmbiancesProgression::Build(area, Box({0.5f, 1.0f}, {0, -760}, {550, 200}));
+    // At the bottom between the shop and the props, the road to the next ambiance: the middle of the screen
+    // is the globe's.
+    ambianceProgression = UIAmbiancesProgression::Build(area, Box({0.5f, 0.0f}, {0, 66}, {380, 160}));
 
     playButton = AddLocalizedButton(area, "Play", Box({0.5f, 0.0f}, {0, 330}, {680, 220}),
                                     TextKeys::buttonPlay, Palette::Grass, 96);
