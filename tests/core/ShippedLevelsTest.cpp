@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,14 @@ CoreDef LoadShipped() {
     CoreDefResult result = DefinitionsLoader::LoadCoreDef(DefinitionsEnvironment::ForDataDir(kDataDir));
     EXPECT_TRUE(result) << result.error();
     return result ? *result.value() : CoreDef{};
+}
+
+// Great-circle angle between two (latitude, longitude) points, degrees.
+double ArcDegrees(glm::vec2 a, glm::vec2 b) {
+    const double k = 3.14159265358979 / 180.0;
+    const double c = std::sin(a.x * k) * std::sin(b.x * k) +
+                     std::cos(a.x * k) * std::cos(b.x * k) * std::cos((a.y - b.y) * k);
+    return std::acos(std::clamp(c, -1.0, 1.0)) / k;
 }
 
 double MeanDifficulty(const LevelDef& level) {
@@ -93,12 +102,14 @@ TEST(ShippedLevels, EveryLevelDrawsForEveryCategory) {
     }
 }
 
-// The shape of every progression: a first level of famous places played in a set order, far apart, from a
-// category every player has; then three to six rounds, never fewer than the level before, with difficulty
-// pools that only harden; each drawn level picks from at least two categories (the no-repeat rule needs a
-// second one), and over the list every category of the catalogue comes up. Every round but the last sends one
-// rival home, so a level needs as many rivals as rounds for two contestants to reach the final battle.
-TEST(ShippedLevels, EveryListRampsUpFromAGentleFirstLevel) {
+// The shape of every progression. It opens with authored tours: levels of famous places played in a set
+// order, from a category every player has, each place far from the last one (the first far from where the
+// rivals set off), so that a new player has the time to turn the globe before the rivals get there. Then
+// drawn levels of three to six rounds, never fewer than the level before, with difficulty pools that only
+// harden; each drawn level picks from at least two categories (the no-repeat rule needs a second one), and
+// over the list every category of the catalogue comes up. Every round but the last sends one rival home, so
+// a level needs as many rivals as rounds for two contestants to reach the final battle.
+TEST(ShippedLevels, EveryListRampsUpFromGentleToursOfFamousPlaces) {
     const CoreDef def = LoadShipped();
     ASSERT_FALSE(def.categories.empty());
     const int rivals = std::min(def.maxOpponents, static_cast<int>(def.opponents.size()));
@@ -106,23 +117,11 @@ TEST(ShippedLevels, EveryListRampsUpFromAGentleFirstLevel) {
         SCOPED_TRACE(l.name);
         const LevelList& list = def.*(l.list);
         ASSERT_GE(list.size(), 2u);
-
-        const LevelDef& first = list.front();
-        ASSERT_EQ(first.levelCount, 1);
-        ASSERT_EQ(static_cast<int>(first.forcedTargets.size()), first.roundCount);
-        const CategoryDef* tutorial = def.GetCategory(first.forcedTargets.front()->category);
-        ASSERT_NE(tutorial, nullptr);
-        EXPECT_EQ(tutorial->purchaseCost, 0) << tutorial->id;
-        for (size_t i = 0; i < first.forcedTargets.size(); ++i) {
-            const GeoTargetDef& t = *first.forcedTargets[i];
-            EXPECT_EQ(t.category, tutorial->id) << t.name;
-            EXPECT_EQ(t.difficulty, 0) << t.name;
-            const TargetList before(first.forcedTargets.begin(), first.forcedTargets.begin() + i);
-            EXPECT_TRUE(LevelGenerator::FarEnough(def, t, before)) << t.name;
-        }
+        ASSERT_FALSE(list.front().forcedTargets.empty()) << "the first level is a tour";
 
         std::set<std::string> seen;
         int firstIndex = 0;
+        bool drawnYet = false;
         const LevelDef* previous = nullptr;
         for (const LevelDef& level : list) {
             SCOPED_TRACE("entry from level index " + std::to_string(firstIndex));
@@ -132,7 +131,27 @@ TEST(ShippedLevels, EveryListRampsUpFromAGentleFirstLevel) {
             if (previous != nullptr) {
                 EXPECT_GE(level.roundCount, previous->roundCount);
                 EXPECT_GE(MeanDifficulty(level), MeanDifficulty(*previous));
-                EXPECT_TRUE(level.forcedTargets.empty());
+            }
+            if (!level.forcedTargets.empty()) {
+                EXPECT_FALSE(drawnYet) << "a tour after the drawn levels have begun";
+                EXPECT_EQ(level.levelCount, 1);
+                EXPECT_EQ(static_cast<int>(level.forcedTargets.size()), level.roundCount);
+                const CategoryDef* category = def.GetCategory(level.forcedTargets.front()->category);
+                ASSERT_NE(category, nullptr);
+                EXPECT_EQ(category->purchaseCost, 0) << category->id;
+                for (size_t i = 0; i < level.forcedTargets.size(); ++i) {
+                    const GeoTargetDef& t = *level.forcedTargets[i];
+                    EXPECT_EQ(t.category, category->id) << t.name;
+                    EXPECT_EQ(t.difficulty, 0) << t.name;
+                    const TargetList before(level.forcedTargets.begin(), level.forcedTargets.begin() + i);
+                    EXPECT_TRUE(LevelGenerator::FarEnough(def, t, before)) << t.name;
+                    // Each match starts the rivals again from the start spot.
+                    const glm::vec2 from =
+                        i == 0 ? def.initialCoord : level.forcedTargets[i - 1]->coordinates;
+                    EXPECT_GE(ArcDegrees(from, t.coordinates), 45.0) << t.name;
+                }
+            } else {
+                drawnYet = true;
                 std::set<std::string> pool;
                 for (const CategoryPoolElem& e : level.randomCategoryPool) pool.insert(e.element);
                 EXPECT_GE(pool.size(), 2u);
@@ -141,9 +160,10 @@ TEST(ShippedLevels, EveryListRampsUpFromAGentleFirstLevel) {
             previous = &level;
             firstIndex += level.levelCount;
         }
+        EXPECT_TRUE(drawnYet);
         EXPECT_EQ(list.front().roundCount, 3);
         EXPECT_EQ(list.back().roundCount, 6);
-        EXPECT_GT(MeanDifficulty(list.back()), MeanDifficulty(list[1]));
+        EXPECT_GT(MeanDifficulty(list.back()), MeanDifficulty(list.front()));
         for (const CategoryDef& c : def.categories) EXPECT_TRUE(seen.count(c.id)) << c.id << " is in no pool";
     }
 }

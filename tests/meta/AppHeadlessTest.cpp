@@ -529,7 +529,7 @@ TEST_F(AppHeadlessTest, TheBotsFingerAloneReplaysItsWholeRun) {
         o.application = true;
         o.saveDir = dir.string();
         // A seed whose six matches with the shipped levels press every end screen's button.
-        o.seed = 6;
+        o.seed = 36;
         o.skill = 8.0f;
         o.maxSeconds = 600.0f;
         o.eventsStream = &log;
