@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "actors/camera/CamController.h"
 #include "actors/contestants/Opponent.h"
 #include "meta/AppTestKit.h"
 #include "meta/customizables/PlayerSkinController.h"
@@ -138,6 +140,27 @@ TEST_F(ShopTest, ThePlayersFigureWearsTheSelectedSkinWhileTheShopIsOpen) {
     EXPECT_EQ(app->PlayerSkinController().GetCurrent(), equipped);
     shop->Hide();
     EXPECT_EQ(player->skin, equipped);
+}
+
+// The back key leaves the shop as its Close button does: the menus come back and the camera leaves the
+// shop's framing. Hiding alone left the camera looking at the figure over an empty menu.
+TEST_F(ShopTest, TheBackKeyLeavesTheShopLikeItsCloseButton) {
+    ASSERT_NE(Core().cam.Get(), nullptr);
+    Animator* camAnim = Core().cam->anim.Get();
+    ASSERT_NE(camAnim, nullptr);
+    std::vector<std::string> triggers;
+    const Subscription listening =
+        camAnim->onTrigger.Subscribe([&](const std::string& name) { triggers.push_back(name); });
+
+    shop->hideOnBack = false;
+    EXPECT_FALSE(shop->OnBack());
+    EXPECT_TRUE(shop->gameObject()->activeSelf());
+    EXPECT_TRUE(triggers.empty());
+
+    shop->hideOnBack = true;
+    EXPECT_TRUE(shop->OnBack());
+    EXPECT_FALSE(shop->gameObject()->activeSelf());
+    EXPECT_EQ(triggers, std::vector<std::string>{"Reset"});
 }
 
 TEST_F(ShopTest, LockedSkinIsPreviewedWithItsPriceThenBought) {

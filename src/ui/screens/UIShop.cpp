@@ -428,4 +428,10 @@ void UIShop::Close() {
     if (AppController* app = appController.Get()) app->Quit();
 }
 
+bool UIShop::OnBack() {
+    if (!hideOnBack) return false;
+    Close();
+    return true;
+}
+
 }  // namespace gr

@@ -123,6 +123,9 @@ public:
     void OnSetup() override;
     void Show() override;
     void Hide() override;
+    // The back key leaves the way Close does: hiding alone would leave the camera on the shop's framing
+    // over a menu that never came back.
+    bool OnBack() override;
 
     void RefreshPreview();
 
