@@ -2,15 +2,18 @@
 // Builds the globe's pictures, equirectangular, from Natural Earth's 1:50m countries:
 //   data/images/earth.png              the globe's map (4096 x 2048, palette PNG): each country in one colour
 //                                      of a soft palette where neighbours differ, darker borders and
-//                                      coastlines, Greenland and Antarctica as ice, and seas that deepen away
-//                                      from the coasts and toward the poles, in flat steps like a relief map
-//   data/Geodata/countries-index.png   the same projection and size, one grey level a pixel: 0 for the sea,
-//                                      else the country's index in countries-index.json
+//                                      coastlines, Greenland and Antarctica as ice, seas that deepen away
+//                                      from the coasts and toward the poles, in flat steps like a relief map,
+//                                      and the big lakes in one light water colour with a surf line
+//   data/Geodata/countries-index.png   the same projection and size, one grey level a pixel: 0 for the sea
+//                                      and the big lakes, else the country's index in countries-index.json
 //   data/Geodata/countries-index.json  index -> ISO 3166-1 alpha-2 code (empty where there is none) and name
 //
 // Source: Natural Earth (public domain) through npm packages pinned in tools/package.json: world-atlas
 // (countries-50m.json, TopoJSON), topojson-client (rings and the neighbours of each country) and
-// i18n-iso-countries (numeric ISO codes to alpha-2).
+// i18n-iso-countries (numeric ISO codes to alpha-2). The countries have no holes for lakes: those come from
+// @geo-maps/earth-lakes-10km (OpenStreetMap and Natural Earth lakes, ODbL), of which only the lakes of at
+// least LAKE_MIN_KM2 are kept, smaller ones being a few pixels of noise at this size.
 //
 // Layout: column 0 starts at longitude -180 and the columns run east; row 0 starts at latitude +90 and the
 // rows run south: u = (lon + 180) / 360 and v = (90 - lat) / 180, the mapping the renderer's UV sphere uses.
@@ -61,6 +64,9 @@ const POLAR = [22, 54, 124];
 const SEA_STEPS = 24;
 const SEA_FULL_DEPTH_KM = 900;  // coast distance at which the sea reaches its deepest colour
 const ICE_ISO = new Set(['010', '304']);  // Antarctica, Greenland
+const LAKE = [124, 192, 242];  // between the surf and the shallows: fresh water, never deep
+const LAKE_MIN_KM2 = 1000;
+const EARTH_RADIUS_KM = 6371;
 
 function fail(message) {
   console.error(`make-earth-map: ${message}`);
@@ -81,6 +87,24 @@ function loadCountries() {
     return { topoIndex: i, numeric: g.id || '', name: g.properties.name, rings, neighbours: neighbours[i] };
   });
   return countries;
+}
+
+// The lakes' polygons (outer ring, then the rings of their islands) of at least LAKE_MIN_KM2.
+function loadLakes() {
+  const { geoArea } = require('d3-geo');
+  const collection = JSON.parse(readFileSync(require.resolve('@geo-maps/earth-lakes-10km/map.geo.json'), 'utf8'));
+  const lakes = [];
+  for (const geometry of collection.geometries) {
+    const polygons = geometry.type === 'Polygon' ? [geometry.coordinates]
+      : geometry.type === 'MultiPolygon' ? geometry.coordinates : [];
+    for (const polygon of polygons) {
+      // A ring wound the wrong way round reads as the whole sphere but the lake.
+      let area = geoArea({ type: 'Polygon', coordinates: polygon });
+      if (area > 2 * Math.PI) area = 4 * Math.PI - area;
+      if (area * EARTH_RADIUS_KM * EARTH_RADIUS_KM >= LAKE_MIN_KM2) lakes.push(polygon);
+    }
+  }
+  return lakes;
 }
 
 // The ring with its longitudes made continuous (no jump across the date line). A ring that winds once around
@@ -281,6 +305,34 @@ function build() {
   }
   const rescued = tooSmall.length;
 
+  // Lakes are cut out of the land after the countries are painted. Each lake is filled on its own, since
+  // the data set's polygons overlap here and there and even-odd over all of them would reopen the overlaps.
+  // Pixels already at sea stay sea (the Caspian is in the lakes too, and keeps its depth shading).
+  const lakes = loadLakes();
+  const inLake = new Uint8Array(WIDTH * HEIGHT);
+  for (const polygon of lakes) fillRings(polygon, inLake, 1);
+  const isLake = new Uint8Array(WIDTH * HEIGHT);
+  let lakePixels = 0;
+  for (let i = 0; i < index.length; ++i) {
+    if (inLake[i] && index[i]) {
+      isLake[i] = 1;
+      index[i] = 0;
+      ++lakePixels;
+    }
+  }
+  // A country drowned whole by a lake's outline keeps its rescue pixel.
+  for (const country of tooSmall) {
+    const ring = country.rings.reduce((a, b) => (ringSize(b) > ringSize(a) ? b : a));
+    const [lon, lat] = ring[0];
+    const x = Math.min(WIDTH - 1, Math.floor(((lon + 180) / 360) * WIDTH));
+    const y = Math.min(HEIGHT - 1, Math.floor(((90 - lat) / 180) * HEIGHT));
+    if (!index[y * WIDTH + x]) {
+      index[y * WIDTH + x] = country.index;
+      isLake[y * WIDTH + x] = 0;
+      --lakePixels;
+    }
+  }
+
   const colourOf = colourCountries(countries);
   const byIndex = new Array(sorted.length + 1);
   for (const c of countries) byIndex[c.index] = c;
@@ -296,6 +348,7 @@ function build() {
   const iceEntry = palette.push(ICE) - 1;
   const iceCoastEntry = palette.push(ICE_COAST) - 1;
   const surfEntry = palette.push(SURF) - 1;
+  const lakeEntry = palette.push(LAKE) - 1;
   const seaEntry = [];
   for (let s = 0; s < SEA_STEPS; ++s) {
     const t = s / (SEA_STEPS - 1);
@@ -326,6 +379,8 @@ function build() {
         const c = colourOf[country.topoIndex];
         if (ice) map[i] = nearSea ? iceCoastEntry : iceEntry;
         else map[i] = nearSea ? coastEntry[c] : nearOther ? borderEntry[c] : landEntry[c];
+      } else if (isLake[i]) {
+        map[i] = right && left && up && down ? lakeEntry : surfEntry;
       } else if (dist[i] <= 1.5 * kmPerRow) {
         map[i] = surfEntry;
       } else {
@@ -338,7 +393,7 @@ function build() {
   const json = JSON.stringify({
     _about: 'Countries of Geodata/countries-index.png: a pixel\'s grey level is its country\'s index here (0: no ' +
       'country). The picture is equirectangular like images/earth.png (column 0 at longitude -180, row 0 at ' +
-      'latitude +90). Made by tools/make-earth-map.mjs from Natural Earth 1:50m.',
+      'latitude +90). Made by tools/make-earth-map.mjs from Natural Earth 1:50m, with the big lakes as 0.',
     width: WIDTH,
     height: HEIGHT,
     countries: table,
@@ -352,10 +407,12 @@ function build() {
     count: sorted.length,
     rescued,
     colours: palette.length,
+    lakeCount: lakes.length,
+    lakePixels,
   };
 }
 
-const { files, count, rescued, colours } = build();
+const { files, count, rescued, colours, lakeCount, lakePixels } = build();
 const check = process.argv.includes('--check');
 let differ = 0;
 for (const [rel, bytes] of files) {
@@ -373,4 +430,4 @@ for (const [rel, bytes] of files) {
 }
 if (differ) process.exit(1);
 if (check) console.log('make-earth-map: the globe\'s pictures are current');
-else console.log(`make-earth-map: ${count} countries (${rescued} below a pixel), ${colours} colours`);
+else console.log(`make-earth-map: ${count} countries (${rescued} below a pixel), ${lakeCount} lakes (${lakePixels} pixels), ${colours} colours`);

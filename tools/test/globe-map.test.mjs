@@ -94,3 +94,34 @@ test('countries that touch are painted in different colours', () => {
   // Greenland and Antarctica are both ice but touch no one.
   assert.deepEqual([...clashes], []);
 });
+
+test('the big lakes are water on both maps and their shores stay with their countries', () => {
+  // Points well inside each lake (at least a few pixels from its shore).
+  const lakes = [
+    ['Lake Superior', 47.6, -87.5], ['Lake Michigan', 43.5, -87.0], ['Lake Victoria', -1.0, 33.0],
+    ['Lake Tanganyika', -6.5, 29.6], ['Lake Baikal', 53.5, 108.0], ['Lake Titicaca', -15.9, -69.4],
+    ['Lake Ladoga', 61.0, 31.5], ['Great Bear Lake', 66.0, -121.0],
+  ];
+  for (const [name, lat, lon] of lakes) {
+    const [x, y] = pixelOf(lat, lon);
+    assert.equal(indexAt(x, y), 0, `${name} is on ${table.countries[indexAt(x, y)].name}`);
+    assert.ok(isSeaColour(colourAt(x, y)), `${name} is painted as land`);
+  }
+  // Towns on the shores: a lake drawn too wide or shifted would swallow them. As with the capitals, a pixel
+  // is about 10 km wide, so the town may sit on the water pixel next to its country.
+  const shores = [
+    ['Chicago', 41.88, -87.63, 'US'], ['Toronto', 43.65, -79.38, 'CA'], ['Duluth', 46.79, -92.1, 'US'],
+    ['Kampala', 0.35, 32.58, 'UG'], ['Kisumu', -0.09, 34.77, 'KE'], ['Mwanza', -2.52, 32.9, 'TZ'],
+    ['Bujumbura', -3.38, 29.36, 'BI'], ['Irkutsk', 52.29, 104.3, 'RU'], ['Puno', -15.84, -70.02, 'PE'],
+    ['Copacabana', -16.17, -69.09, 'BO'],
+  ];
+  const off = [];
+  for (const [name, lat, lon, iso] of shores) {
+    const [x, y] = pixelOf(lat, lon);
+    let found = false;
+    for (let dy = -1; dy <= 1 && !found; ++dy)
+      for (let dx = -1; dx <= 1 && !found; ++dx) found = table.countries[indexAt(x + dx, y + dy)].iso === iso;
+    if (!found) off.push(`${name} (${iso}) on ${table.countries[indexAt(x, y)].name || 'the water'}`);
+  }
+  assert.deepEqual(off, []);
+});
