@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Builds the small pictures of the meta game that data/meta.json and data/ambiances.json name:
 //   data/images/ambiances/clouds*.png         the cloud textures (32 x 32, a soft round puff)
-//   data/images/icons/coin.png                the coin of the coin counter and of the flying coins (64 x 64):
+//   data/images/coin.png                      the coin of the coin counter and of the flying coins (64 x 64):
 //                                             a gold disc, a darker rim, a light inner ring
 // Deterministic: same bytes on every run (no timestamps in the PNGs).
 //
@@ -37,7 +37,7 @@ const coin = (size) =>
   });
 
 const files = new Map();
-files.set('images/icons/coin.png', coin(64));
+files.set('images/coin.png', coin(64));
 files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
 files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
 files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));

@@ -15,7 +15,7 @@ namespace gr {
 
 namespace {
 // The counter's coin and the flying ones (tools/make-meta-pictures.mjs draws it).
-constexpr const char* kCoinPicture = "images/icons/coin.png";
+constexpr const char* kCoinPicture = "images/coin.png";
 }  // namespace
 
 using namespace uibuild;
