@@ -148,4 +148,8 @@ SystemLanguage SystemLanguages::Current() {
     return installed != nullptr ? installed->Language() : SystemLanguage::Unknown;
 }
 
+std::string SystemLanguages::CurrentLocaleName() {
+    return installed != nullptr ? installed->LocaleName() : std::string();
+}
+
 }  // namespace gr

@@ -8,7 +8,9 @@
 //   SystemLanguage language = SystemLanguages::Current();
 //   FixedSystemLanguage french(SystemLanguage::French);  SystemLanguages::Install(&french);   // tests
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace gr {
 
@@ -70,6 +72,9 @@ class ISystemLanguage {
 public:
     virtual ~ISystemLanguage() = default;
     virtual SystemLanguage Language() const = 0;
+    // The locale name the language came from ("en_US.UTF-8", "pt-BR"), for what depends on the region
+    // (distance units); empty when the source has none.
+    virtual std::string LocaleName() const { return {}; }
 };
 
 class SystemLanguages {
@@ -79,15 +84,20 @@ public:
     static const ISystemLanguage* Installed();
     // The installed source's answer; Unknown without one.
     static SystemLanguage Current();
+    // The installed source's locale name; empty without one.
+    static std::string CurrentLocaleName();
 };
 
 // Always the same language (tests, runs that must not depend on the machine).
 class FixedSystemLanguage final : public ISystemLanguage {
 public:
-    explicit FixedSystemLanguage(SystemLanguage language) : language(language) {}
+    explicit FixedSystemLanguage(SystemLanguage language, std::string locale = {})
+        : language(language), locale(std::move(locale)) {}
     SystemLanguage Language() const override { return language; }
+    std::string LocaleName() const override { return locale; }
 
     SystemLanguage language;
+    std::string locale;
 };
 
 }  // namespace gr

@@ -15,6 +15,15 @@ std::string_view Variable(const char* name) {
 
 }  // namespace
 
+std::string EnvironmentSystemLanguage::LocaleName() const {
+    // The region comes from the locale itself (LANGUAGE lists languages, often without one).
+    for (const char* name : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
+        const std::string_view locale = Variable(name);
+        if (!locale.empty()) return std::string(locale);
+    }
+    return {};
+}
+
 SystemLanguage EnvironmentSystemLanguage::Language() const {
     std::string_view locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -13,12 +13,14 @@ namespace gr {
 class EnvironmentSystemLanguage final : public ISystemLanguage {
 public:
     SystemLanguage Language() const override;
+    std::string LocaleName() const override;
 };
 
 #if defined(__EMSCRIPTEN__)
 class BrowserSystemLanguage final : public ISystemLanguage {
 public:
     SystemLanguage Language() const override;
+    std::string LocaleName() const override;
 };
 #endif
 

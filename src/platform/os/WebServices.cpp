@@ -51,6 +51,12 @@ SystemLanguage BrowserSystemLanguage::Language() const {
     return SystemLanguageFromLocale(text);
 }
 
+std::string BrowserSystemLanguage::LocaleName() const {
+    char text[64] = {};
+    GrNavigatorLanguage(text, static_cast<int>(sizeof text));
+    return text;
+}
+
 void BrowserVibrator::CreateOneShot(std::int64_t milliseconds, int) {
     if (milliseconds > 0) GrNavigatorVibrate(static_cast<double>(milliseconds));
 }
