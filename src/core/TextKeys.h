@@ -118,6 +118,7 @@ struct CoreDef;
     X(settingsVersion, "SETTINGS_VERSION", 1)                                                         \
     X(settingsLanguage, "SETTINGS_LANGUAGE", 0)                                                       \
     X(settingsCredits, "SETTINGS_CREDITS", 0)                                                         \
+    X(settingsColourBlind, "SETTINGS_COLOUR_BLIND", 0)                                                \
     X(creditsText, "CREDITS_TEXT", 0)                                                                 \
     /* The house ad shown for videos. Countdown: {0} whole seconds left. */                           \
     X(adTitle, "AD_TITLE", 0)                                                                         \

@@ -11,6 +11,7 @@
 #include "actors/camera/CamController.h"
 #include "actors/contestants/ArmyCharac.h"
 #include "actors/contestants/Character.h"
+#include "actors/contestants/ContestantPalette.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/contestants/Player.h"
 #include "actors/globe/Earth.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "toolkit/pooling/PoolsManager.h"
@@ -516,7 +518,10 @@ Opponent* CoreController::CreateOpponent(const OpponentDef& opponentDef, const s
     GameObject* go = scene()->CreateObject("Ai_" + name, dynamicCont.Get());
     Opponent* op = go->AddComponent<Opponent>();
     op->Name = name;
-    op->Setup(opponentDef, CurrentEarth.Get());
+    // The player comes first, then the rivals in order: the slot picks the colour-blind colour.
+    OpponentDef shown = opponentDef;
+    if (ContestantPalette::Enabled()) shown.color = ContestantPalette::Contestant(Opponents.size());
+    op->Setup(shown, CurrentEarth.Get());
     Opponents.emplace_back(op);
     return op;
 }
@@ -777,6 +782,10 @@ GeoTargetMarker* CoreController::PlaceTargetZone(const std::string& zoneTemplate
     zone->PinToEarth(CurrentEarth.Get());
     if (CurrentTarget) zone->transform()->SetLocalRotation(CurrentTarget->transform()->localRotation());
     SetDeathCircle(eliminationDist, *zone);
+    if (ContestantPalette::Enabled())
+        if (GameObject* disc = zone->visual.Get())
+            if (auto* mesh = disc->GetComponent<MeshRenderer>(); mesh && mesh->material)
+                mesh->material->color = ContestantPalette::DeathCircle();
     return zone;
 }
 

@@ -5,9 +5,13 @@
 
 #include <memory>
 
+#include "actors/contestants/ContestantPalette.h"
 #include "meta/AppTestKit.h"
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppSettings.h"
+#include "meta/app/DistanceUnits.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/SystemLanguage.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UIDebug.h"
 #include "ui/screens/UISettings.h"
@@ -52,6 +56,35 @@ TEST_F(SettingsDebugTest, SwitchesWriteAndShowTheSavedSettings) {
     EXPECT_FALSE(FileRecord().audioEnabled);
     settingsMenu->closeButton->onClick.Invoke();
     EXPECT_FALSE(settingsMenu->gameObject()->activeSelf());
+}
+
+// The unit and the palette are preferences, not saved-record fields: they are read back after a restart.
+TEST_F(SettingsDebugTest, UnitAndPaletteChoicesStayInThePreferences) {
+    FixedSystemLanguage american(SystemLanguage::English, "en_US.UTF-8");
+    SystemLanguages::Install(&american);
+    Preferences::DeleteKey(kDistanceUnitPref);
+    ContestantPalette::SetEnabled(false);
+    const auto unitLabel = [this] { return settingsMenu->unitsLabel->text; };
+
+    settingsMenu->Show();
+    EXPECT_TRUE(unitLabel().ends_with("mi")) << unitLabel();
+    EXPECT_FALSE(settingsMenu->colourBlindToggle->isOn());
+    settingsMenu->unitsButton->onClick.Invoke();
+    settingsMenu->colourBlindToggle->SetIsOn(true);
+    EXPECT_TRUE(unitLabel().ends_with("km")) << unitLabel();
+
+    Preferences::Reload();
+    settingsMenu->Show();
+    EXPECT_EQ(PreferredDistanceUnit(), DistanceUnit::Kilometres);
+    EXPECT_TRUE(unitLabel().ends_with("km")) << unitLabel();
+    EXPECT_TRUE(settingsMenu->colourBlindToggle->isOn());
+    EXPECT_TRUE(ContestantPalette::Enabled());
+    settingsMenu->unitsButton->onClick.Invoke();
+    EXPECT_EQ(PreferredDistanceUnit(), DistanceUnit::Miles);
+
+    ContestantPalette::SetEnabled(false);
+    Preferences::DeleteKey(kDistanceUnitPref);
+    SystemLanguages::Install(nullptr);
 }
 
 TEST_F(SettingsDebugTest, DebugListsInOrderAndTheirEntriesAct) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actors/contestants/Character.h"
+#include "actors/contestants/ContestantPalette.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/globe/GeoTargetMarker.h"
 #include "actors/pickups/PendingPowerUp.h"
@@ -360,7 +361,11 @@ void UICoreGame::OnConfirmTarget(Opponent& contestant, const DistanceStep& step)
     if (!verdict->messageLoc.empty() && distanceMessage) {
         SetActive(distanceMessageCont, true);
         distanceMessage->text = Localize(verdict->messageLoc);
-        distanceMessage->color = verdict->messageColor;
+        const auto& steps = core->def->distancesSteps;
+        distanceMessage->color =
+            ContestantPalette::Enabled()
+                ? ContestantPalette::Band(static_cast<std::size_t>(verdict - steps.data()))
+                : verdict->messageColor;
     }
     if (score) {
         score->Init(0);

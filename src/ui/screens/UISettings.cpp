@@ -1,7 +1,9 @@
 #include "ui/screens/UISettings.h"
 
+#include "actors/contestants/ContestantPalette.h"
 #include "core/TextKeys.h"
 #include "meta/app/AppSettings.h"
+#include "meta/app/DistanceUnits.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/publisher/PublisherSdk.h"
@@ -79,10 +81,17 @@ void UISettings::Build() {
     languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -580}, {420, 190}),
                                         TextKeys::settingsLanguage, Palette::Sun, 52);
     languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -580}, {300, 190}), "", 64);
-    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {0, -780}, {760, 190}),
+    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {-130, -780}, {500, 190}),
                                        TextKeys::settingsCredits, Palette::Sky, 56);
     gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -980}, {760, 190}),
                                     TextKeys::settingsPrivacy, Palette::Sky, 56);
+    // The unit's symbol is its own label ("km" / "mi", the same in every language); a press moves to the
+    // other.
+    unitsButton =
+        AddButton(card, "Units", Box({0.5f, 1.0f}, {265, -780}, {230, 190}), "km", Palette::Sun, 60);
+    if (Transform* label = unitsButton->transform()->Find("Label"))
+        unitsLabel = label->gameObject()->GetComponent<Text>();
+    colourBlindToggle = AddSwitch(card, "ColourBlind", -1180, TextKeys::settingsColourBlind);
     closeButton = AddLocalizedButton(card, "Close", Box({0.5f, 0.0f}, {0, 80}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
     version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 12}, {800, 60}), "", 40);
@@ -100,6 +109,9 @@ void UISettings::Build() {
         vibrationToggle->onValueChanged.Subscribe([this](bool on) { ToggleVibrate(on); }));
     subscriptions.push_back(gdprButton->onClick.Subscribe([this] { ShowGdpr(); }));
     subscriptions.push_back(languageButton->onClick.Subscribe([this] { NextLanguage(); }));
+    subscriptions.push_back(unitsButton->onClick.Subscribe([this] { NextUnit(); }));
+    subscriptions.push_back(
+        colourBlindToggle->onValueChanged.Subscribe([this](bool on) { ToggleColourBlind(on); }));
     subscriptions.push_back(creditsButton->onClick.Subscribe([this] { ToggleCredits(); }));
     subscriptions.push_back(back->onClick.Subscribe([this] { ToggleCredits(); }));
     subscriptions.push_back(closeButton->onClick.Subscribe([this] { Hide(); }));
@@ -116,6 +128,8 @@ void UISettings::Show() {
         if (Toggle* t = vibrationToggle.Get()) t->SetIsOnWithoutNotify(s->VibrationsEnabled());
         if (Toggle* t = soundsToggle.Get()) t->SetIsOnWithoutNotify(s->AudioEnabled());
     }
+    if (Toggle* t = colourBlindToggle.Get()) t->SetIsOnWithoutNotify(ContestantPalette::Enabled());
+    RefreshUnits();
     if (Text* t = version.Get()) {
         const std::string name = VersionUtils::GetVersionData().GetVersionLongName();
         LocalizationManager* l10n = LocalizationManager::Instance();
@@ -131,6 +145,21 @@ void UISettings::Show() {
         });
     }
     RefreshLanguage();
+}
+
+void UISettings::NextUnit() {
+    SetPreferredDistanceUnit(PreferredDistanceUnit() == DistanceUnit::Miles ? DistanceUnit::Kilometres
+                                                                            : DistanceUnit::Miles);
+    RefreshUnits();
+}
+
+void UISettings::ToggleColourBlind(bool on) {
+    ContestantPalette::SetEnabled(on);
+}
+
+void UISettings::RefreshUnits() {
+    if (Text* label = unitsLabel.Get())
+        label->text = PreferredDistanceUnit() == DistanceUnit::Miles ? "mi" : "km";
 }
 
 void UISettings::ToggleVibrate(bool on) {

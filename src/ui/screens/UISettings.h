@@ -1,7 +1,8 @@
 #pragma once
 
 // UISettings: the settings popup over the main menu. Sound and vibration switches (the saved settings),
-// the language (each press moves to the next locale), the privacy button (only where the publisher says
+// the language (each press moves to the next locale), the distance unit and the colour-blind palette
+// (both in the preference store), the privacy button (only where the publisher says
 // consent applies), the credits (UICredits, over the card) and the version. Back or Close hides it.
 
 #include <vector>
@@ -26,6 +27,9 @@ public:
     Ref<Button> gdprButton;
     Ref<Button> languageButton;
     Ref<Text> languageLabel;
+    Ref<Button> unitsButton;        // cycles km / mi
+    Ref<Text> unitsLabel;           // "Distances: km", the unit in use
+    Ref<Toggle> colourBlindToggle;  // contestants, bands and the death circle in the colour-blind palette
     Ref<Button> creditsButton;
     Ref<GameObject> creditsPanel;
     Ref<UICredits> creditsView;
@@ -39,8 +43,11 @@ public:
     void ShowGdpr();
     void NextLanguage();
     void ToggleCredits();
+    void NextUnit();
+    void ToggleColourBlind(bool on);
 
 private:
+    void RefreshUnits();
     AppSettings* Settings() const;
     void RefreshLanguage();
     std::vector<Subscription> subscriptions;
