@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "actors/contestants/ContestantPalette.h"
 #include "meta/AppTestKit.h"
@@ -12,6 +14,9 @@
 #include "meta/app/DistanceUnits.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/SystemLanguage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UIDebug.h"
 #include "ui/screens/UISettings.h"
@@ -85,6 +90,41 @@ TEST_F(SettingsDebugTest, UnitAndPaletteChoicesStayInThePreferences) {
     ContestantPalette::SetEnabled(false);
     Preferences::DeleteKey(kDistanceUnitPref);
     SystemLanguages::Install(nullptr);
+}
+
+// Every control of the settings card lies inside the card and clear of every other: a row added without
+// moving the Close button once slid under it, half hidden and half pressing the wrong thing.
+TEST_F(SettingsDebugTest, TheCardsControlsLieInsideItAndApart) {
+    settingsMenu->Show();
+    Transform* card = settingsMenu->transform()->Find("SafeArea");
+    if (card != nullptr) card = card->Find("Card");
+    ASSERT_NE(card, nullptr);
+    const Rect cardRect = RectTransform::Of(card->gameObject())->ScreenRect();
+    struct Control {
+        std::string name;
+        Rect rect;
+    };
+    std::vector<Control> controls;
+    for (int i = 0; i < card->childCount(); ++i) {
+        GameObject* child = card->GetChild(i)->gameObject();
+        if (child->GetComponent<Button>() == nullptr && child->GetComponent<Toggle>() == nullptr) continue;
+        controls.push_back({child->name(), RectTransform::Of(child)->ScreenRect()});
+    }
+    ASSERT_GE(controls.size(), 6u);  // sound, vibration, language, credits, units, privacy, palette, close
+    for (const Control& c : controls) {
+        EXPECT_GE(c.rect.x, cardRect.x - 0.5f) << c.name;
+        EXPECT_GE(c.rect.y, cardRect.y - 0.5f) << c.name;
+        EXPECT_LE(c.rect.x + c.rect.width, cardRect.x + cardRect.width + 0.5f) << c.name;
+        EXPECT_LE(c.rect.y + c.rect.height, cardRect.y + cardRect.height + 0.5f) << c.name;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& a = controls[i].rect;
+            const Rect& b = controls[j].rect;
+            const bool apart = a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height ||
+                               b.y >= a.y + a.height;
+            EXPECT_TRUE(apart) << controls[i].name << " overlaps " << controls[j].name;
+        }
 }
 
 TEST_F(SettingsDebugTest, DebugListsInOrderAndTheirEntriesAct) {

@@ -47,12 +47,19 @@ private:
     float side = 0.0f;
 };
 
+// The card's rows, top down under the title; five of them and the Close button below fit the card, whose
+// height the shortest screens allow, with every control a thumb's size there.
+constexpr float kRowHeight = 190.0f;
+constexpr float RowTop(int row) {
+    return -180.0f - 200.0f * static_cast<float>(row);
+}
+
 // A switch: a wide pressable row with its label and a track whose knob slides to on or off.
 Toggle* AddSwitch(Transform* parent, const std::string& name, float y, std::string_view key) {
     using namespace uibuild;
-    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, 190}), Palette::Sky);
+    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, kRowHeight}), Palette::Sky);
     auto* toggle = row->gameObject()->AddComponent<Toggle>();
-    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {40, 0}, {460, 190}), key, 60,
+    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {40, 0}, {460, kRowHeight}), key, 60,
                      Palette::White, TextAnchor::MiddleLeft);
     Image* track =
         AddImage(row->transform(), "Track", Box({1.0f, 0.5f}, {-40, 0}, {200, 100}), Palette::Grass);
@@ -76,22 +83,34 @@ void UISettings::Build() {
     Transform* card =
         AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1480}), Palette::Grape)->transform();
     AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -20}, {800, 150}), TextKeys::settingsTitle, 80);
-    soundsToggle = AddSwitch(card, "Sound", -180, TextKeys::settingsSound);
-    vibrationToggle = AddSwitch(card, "Vibration", -380, TextKeys::settingsVibration);
-    languageButton = AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-170, -580}, {420, 190}),
-                                        TextKeys::settingsLanguage, Palette::Sun, 52);
-    languageLabel = AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {230, -580}, {300, 190}), "", 64);
-    creditsButton = AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {-130, -780}, {500, 190}),
-                                       TextKeys::settingsCredits, Palette::Sky, 56);
-    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {0, -980}, {760, 190}),
-                                    TextKeys::settingsPrivacy, Palette::Sky, 56);
+    soundsToggle = AddSwitch(card, "Sound", RowTop(0), TextKeys::settingsSound);
+    vibrationToggle = AddSwitch(card, "Vibration", RowTop(1), TextKeys::settingsVibration);
+    // Language, its code and the distance unit share a row; credits and privacy share the next, their labels
+    // shrinking to fit the longer languages.
+    languageButton =
+        AddLocalizedButton(card, "Language", Box({0.5f, 1.0f}, {-200, RowTop(2)}, {360, kRowHeight}),
+                           TextKeys::settingsLanguage, Palette::Sun, 52);
+    languageLabel =
+        AddText(card, "LanguageCode", Box({0.5f, 1.0f}, {75, RowTop(2)}, {150, kRowHeight}), "", 64);
     // The unit's symbol is its own label ("km" / "mi", the same in every language); a press moves to the
     // other.
-    unitsButton =
-        AddButton(card, "Units", Box({0.5f, 1.0f}, {265, -780}, {230, 190}), "km", Palette::Sun, 60);
+    unitsButton = AddButton(card, "Units", Box({0.5f, 1.0f}, {265, RowTop(2)}, {230, kRowHeight}), "km",
+                            Palette::Sun, 60);
     if (Transform* label = unitsButton->transform()->Find("Label"))
         unitsLabel = label->gameObject()->GetComponent<Text>();
-    colourBlindToggle = AddSwitch(card, "ColourBlind", -1180, TextKeys::settingsColourBlind);
+    creditsButton =
+        AddLocalizedButton(card, "Credits", Box({0.5f, 1.0f}, {-195, RowTop(3)}, {370, kRowHeight}),
+                           TextKeys::settingsCredits, Palette::Sky, 56);
+    gdprButton = AddLocalizedButton(card, "Privacy", Box({0.5f, 1.0f}, {195, RowTop(3)}, {370, kRowHeight}),
+                                    TextKeys::settingsPrivacy, Palette::Sky, 56);
+    for (Button* button : {creditsButton.Get(), gdprButton.Get()})
+        if (Transform* label = button->transform()->Find("Label"))
+            if (Text* text = label->gameObject()->GetComponent<Text>()) {
+                text->bestFit = true;
+                text->bestFitMinSize = 28;
+                text->bestFitMaxSize = 56;
+            }
+    colourBlindToggle = AddSwitch(card, "ColourBlind", RowTop(4), TextKeys::settingsColourBlind);
     closeButton = AddLocalizedButton(card, "Close", Box({0.5f, 0.0f}, {0, 80}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
     version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 12}, {800, 60}), "", 40);
