@@ -138,6 +138,9 @@ const ICONS = {
     stars: '<circle cx="32" cy="32" r="28" fill="#274690"/><g fill="#f5c242"><circle cx="32" cy="12" r="3"/><circle cx="42" cy="15" r="3"/><circle cx="49" cy="22" r="3"/><circle cx="52" cy="32" r="3"/><circle cx="49" cy="42" r="3"/><circle cx="42" cy="49" r="3"/><circle cx="32" cy="52" r="3"/><circle cx="22" cy="49" r="3"/><circle cx="15" cy="42" r="3"/><circle cx="12" cy="32" r="3"/><circle cx="15" cy="22" r="3"/><circle cx="22" cy="15" r="3"/></g>',
     dome: '<rect x="30" y="4" width="4" height="10" fill="#8a8f99"/><path d="M18 30 Q18 14 32 14 Q46 14 46 30 Z" fill="#e9ecef" stroke="#8a8f99" stroke-width="2"/><rect x="8" y="30" width="48" height="26" fill="#e9ecef" stroke="#8a8f99" stroke-width="2"/><rect x="14" y="36" width="4" height="20" fill="#8a8f99"/><rect x="24" y="36" width="4" height="20" fill="#8a8f99"/><rect x="36" y="36" width="4" height="20" fill="#8a8f99"/><rect x="46" y="36" width="4" height="20" fill="#8a8f99"/>',
     river: '<path d="M8 4 Q40 18 24 32 Q8 46 44 60" stroke="#3f8fd2" stroke-width="10" fill="none"/><path d="M48 10 L40 40 H56 Z" fill="#3c9b4a"/>',
+    // The categories' own pictures: a capital's star over its country, a globe of countries, a landmark.
+    capital: '<path d="M8 50 L14 18 L30 12 L50 16 L56 44 L38 56 Z" fill="#8fc97a" stroke="#4f7f43" stroke-width="2"/><path d="M32 20 L36 30 L47 30 L38 37 L41 48 L32 41 L23 48 L26 37 L17 30 L28 30 Z" fill="#d64541"/>',
+    globe: '<circle cx="32" cy="32" r="27" fill="#3f8fd2"/><path d="M14 20 Q22 12 30 16 Q34 24 26 28 Q20 34 14 30 Z M36 30 Q46 26 50 34 Q48 46 40 50 Q34 42 36 30 Z M22 40 Q28 38 30 46 Q26 52 20 48 Z" fill="#8fc97a"/><path d="M5 32 H59 M32 5 V59 M32 5 Q14 32 32 59 M32 5 Q50 32 32 59" stroke="#e9f4ff" stroke-width="1.5" fill="none" opacity="0.7"/>',
 };
 const iconPath = (kind, rel = `images/icons/${kind}.png`, size = 64) => {
     if (!ICONS[kind]) fail(`no icon for the kind ${kind}`);
@@ -295,7 +298,10 @@ for (const [file, category, prefix, rows] of [
 }
 
 // Shop thumbnails of the categories this tool brings (the first three are drawn by hand).
-const THUMBNAILS = { flags: 'flag', bigcities: 'skyline', eucapitals: 'stars', wonders: 'peak', uscapitals: 'dome' };
+const THUMBNAILS = {
+    capitals: 'capital', countries: 'globe', landmarks: 'tower', flags: 'flag', bigcities: 'skyline', eucapitals: 'stars',
+    wonders: 'peak', uscapitals: 'dome',
+};
 for (const [id, kind] of Object.entries(THUMBNAILS)) iconPath(kind, `images/categories/${id}.png`, 128);
 
 // ---- checks and output ------------------------------------------------------------------------------------
