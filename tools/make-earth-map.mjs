@@ -29,9 +29,11 @@
 // Usage: node make-earth-map.mjs            writes the three files
 //        node make-earth-map.mjs --check    fails if a committed file differs
 import { createRequire } from 'node:module';
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { writeOrCompare } from './data-files.mjs';
 import { encodePng } from './png.mjs';
 
 const require = createRequire(import.meta.url);
@@ -414,20 +416,9 @@ function build() {
 
 const { files, count, rescued, colours, lakeCount, lakePixels } = build();
 const check = process.argv.includes('--check');
-let differ = 0;
-for (const [rel, bytes] of files) {
-  const path = join(dataRoot, rel);
-  if (check) {
-    if (!existsSync(path) || !readFileSync(path).equals(bytes)) {
-      console.error(`make-earth-map: data/${rel} is out of date`);
-      ++differ;
-    }
-  } else {
-    mkdirSync(dirname(path), { recursive: true });
-    writeFileSync(path, bytes);
-    console.log(`make-earth-map: wrote data/${rel} (${bytes.length} bytes)`);
-  }
-}
-if (differ) process.exit(1);
+const differing = writeOrCompare(dataRoot, files, check);
+for (const rel of differing) console.error(`make-earth-map: data/${rel} is out of date`);
+if (!check) for (const [rel, bytes] of files) console.log(`make-earth-map: wrote data/${rel} (${bytes.length} bytes)`);
+if (differing.length > 0) process.exit(1);
 if (check) console.log('make-earth-map: the globe\'s pictures are current');
 else console.log(`make-earth-map: ${count} countries (${rescued} below a pixel), ${lakeCount} lakes (${lakePixels} pixels), ${colours} colours`);

@@ -7,10 +7,10 @@
 //
 // Usage: node tools/make-meta-pictures.mjs            writes the files
 //        node tools/make-meta-pictures.mjs --check    fails if a committed file differs
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { writeOrCompare } from './data-files.mjs';
 import { png } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -42,18 +42,7 @@ files.set('images/ambiances/clouds.png', disc([255, 255, 255], 32, true));
 files.set('images/ambiances/clouds_snow.png', disc([225, 240, 255], 32, true));
 files.set('images/ambiances/clouds_dusk.png', disc([255, 205, 185], 32, true));
 
-let differ = 0;
-for (const [rel, bytes] of files) {
-  const path = join(data, rel);
-  if (check) {
-    if (!existsSync(path) || !readFileSync(path).equals(bytes)) {
-      console.error(`differs: data/${rel}`);
-      differ++;
-    }
-  } else {
-    mkdirSync(dirname(path), { recursive: true });
-    writeFileSync(path, bytes);
-  }
-}
-if (check && differ) process.exit(1);
+const differing = writeOrCompare(data, files, check);
+for (const rel of differing) console.error(`differs: data/${rel}`);
+if (differing.length > 0) process.exit(1);
 console.log(`${check ? 'checked' : 'wrote'} ${files.size} pictures`);

@@ -15,10 +15,11 @@
 //
 // Usage: node tools/make-skies.mjs            writes the files
 //        node tools/make-skies.mjs --check    fails if a committed file differs
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { writeOrCompare } from './data-files.mjs';
 import { decodePng, encodePng } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -265,18 +266,7 @@ for (const ambiance of ambiances) {
   files.set(ambiance.thumb, thumbnail(name, SKIES[name], ambiance, map));
 }
 
-let differ = 0;
-for (const [rel, bytes] of files) {
-  const path = join(data, rel);
-  if (check) {
-    if (!existsSync(path) || !readFileSync(path).equals(bytes)) {
-      console.error(`differs: data/${rel}`);
-      differ++;
-    }
-  } else {
-    mkdirSync(dirname(path), { recursive: true });
-    writeFileSync(path, bytes);
-  }
-}
-if (check && differ) process.exit(1);
+const differing = writeOrCompare(data, files, check);
+for (const rel of differing) console.error(`differs: data/${rel}`);
+if (differing.length > 0) process.exit(1);
 console.log(`make-skies: ${check ? 'checked' : 'wrote'} ${files.size} pictures`);
