@@ -9,11 +9,11 @@
 #include "app/AppScene.h"
 #include "app/CommandLine.h"
 #include "app/PointerFinger.h"
-#include "app/shots/ScreenShotDirector.h"
-#include "app/shots/ScreenShotRun.h"
 #include "app/SmokeScene.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/OutputFile.h"
+#include "app/shots/ScreenShotDirector.h"
+#include "app/shots/ScreenShotRun.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
 #include "platform/engine/AudioOutput.h"
@@ -381,19 +381,75 @@ HeadlessOptions ApplicationRun(const CommandLine& o) {
 
 #ifdef __EMSCRIPTEN__
 // The page with ?autoplay=1 (the page turns its query into a command line): the headless runner's bot plays
-// the application at fixed 1/60 s frames, exactly as --headless --autoplay does, in one go before anything
-// is drawn (a match takes well under a second). The save is a temporary folder, never the player's. The
-// report goes to the console and, with the event log, to the page (Module.autoplay), where the browser
-// tests read it.
-int RunPageAutoplay(const CommandLine& o) {
+// the application at fixed 1/60 s frames, the very run --headless --autoplay makes (so the same event log),
+// drawn as it plays: each of the browser's animation frames plays the page's Module.autoplaySpeed frames
+// (its &speed=, 4 unless told; 1 is real time) and draws the last one. The save is a temporary folder,
+// never the player's. Module.autoplayProgress says how far it is (frames played, the match, whether the
+// final battle is on); at the end the report goes to the console and, with the event log, to the page
+// (Module.autoplay), where the browser tests read it.
+struct PageAutoplay {
+    Platform platform;
+    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<SceneRenderer> renderer;
     std::ostringstream events;
     std::ostringstream report;
-    HeadlessOptions run = ApplicationRun(o);
-    run.eventsStream = &events;
-    const int status = RunHeadlessMatches(run, report);
-    std::cout << report.str() << std::flush;
-    webpage::PublishAutoplay(status, report.str(), events.str());
-    return status;
+    std::unique_ptr<HeadlessRun> run;
+    std::vector<Subscription> battleWatch;
+    bool inBattle = false;  // from the final battle's start to the match's end
+    long long played = 0;
+
+    int status = 0;
+
+    // True once the run is set up and playing; false with `status` when it could not start.
+    bool Start(const CommandLine& o) {
+        status = 1;
+        if (!platform.Open(WindowDesc{})) return false;
+        device = std::make_unique<RenderDevice>(GraphicsBackend::OpenGLES3);
+        if (!device->Setup()) return false;
+        renderer = std::make_unique<SceneRenderer>(*device);
+        renderer->Setup();
+        HeadlessOptions options = ApplicationRun(o);
+        options.eventsStream = &events;
+        run = std::make_unique<HeadlessRun>(options, report);
+        if (!run->Step()) return Publish();
+        CoreController& watched = run->Runner().Controller();
+        battleWatch.push_back(watched.onFinalBattleStart.Subscribe([this] { inBattle = true; }));
+        battleWatch.push_back(watched.onGameWon.Subscribe([this] { inBattle = false; }));
+        battleWatch.push_back(watched.onGameOver.Subscribe([this] { inBattle = false; }));
+        return true;
+    }
+
+    // False once the run is over.
+    bool Frame() {
+        platform.PollEvents();  // the bot plays: the page's input is not the game's
+        const int steps = std::max(1, webpage::AutoplaySpeed());
+        for (int i = 0; i < steps; ++i) {
+            if (!run->Step()) return Publish();
+            ++played;
+        }
+        const FramebufferSize size = platform.GetFramebufferSize();
+        FitCanvases(size);
+        renderer->Draw(run->Runner().GetScene(), size.width, size.height);
+        webpage::PublishAutoplayProgress(played, run->Runner().MatchesPlayed() + 1, inBattle);
+        return true;
+    }
+
+    bool Publish() {
+        battleWatch.clear();
+        status = run->Status();
+        run.reset();  // the save folder and the log as they were
+        std::cout << report.str() << std::flush;
+        webpage::PublishAutoplay(status, report.str(), events.str());
+        return false;
+    }
+};
+
+int RunPageAutoplay(const CommandLine& o) {
+    // The main loop outlives main()'s stack: never freed, as the page's application is not.
+    auto* autoplay = new PageAutoplay();
+    if (!autoplay->Start(o)) return autoplay->status;
+    autoplay->platform.RunLoop([autoplay] { return autoplay->Frame(); });
+    return 0;
 }
 #endif
 

@@ -1,5 +1,5 @@
-// A whole match played by the autoplayer in headless Chromium (?autoplay=1&seed=S), checked by the rule
-// check of the native scenario tests (gr_event_log_check), and the haptics it asks for.
+// A whole match played by the autoplayer in headless Chromium (?autoplay=1&seed=S), drawn while it plays,
+// checked by the rule check of the native scenario tests (gr_event_log_check), and the haptics it asks for.
 //
 //   node tests/web/autoplay.mjs --root build-web/src/app --checker build/tests/match/gr_event_log_check \
 //        [--out DIR] [--seed S]
@@ -23,6 +23,8 @@ const checker = args.checker;
 const out = path.resolve(args.out ?? '.');
 const seed = Number(args.seed ?? 4);
 const androidLengths = new Set([25, 100, 300]);
+// Game frames per drawn frame: fast enough for a test, still drawn all along.
+const speed = 60;
 
 const run = new BrowserCheck('web_autoplay');
 if (!checker || !fs.existsSync(checker)) run.stop(`the rule check (--checker) is missing: ${checker}`);
@@ -33,7 +35,7 @@ function checkLog(file) {
   return { status: result.status, output: (result.stdout ?? '') + (result.stderr ?? '') };
 }
 
-async function autoplay(context, vibrate) {
+async function autoplay(context, vibrate, pace = speed) {
   const page = await run.phonePage(context);
   await page.addInitScript((mode) => {
     window.vibrations = [];
@@ -50,10 +52,24 @@ async function autoplay(context, vibrate) {
     Object.defineProperty(Navigator.prototype, 'userActivation', { configurable: true,
       get: () => ({ hasBeenActive: mode === 'touched', isActive: false }) });
   }, vibrate);
-  await page.goto(`${run.url}?autoplay=1&seed=${seed}&cohort=NoRewardedPowerUp`);
+  // What the page said of its progress at each animation frame: did it ever show the final battle?
+  await page.addInitScript(() => {
+    window.progressSeen = { frames: 0, battle: false };
+    const look = () => {
+      const progress = window.Module && window.Module.autoplayProgress;
+      if (progress) {
+        window.progressSeen.frames = Math.max(window.progressSeen.frames, progress.frames);
+        window.progressSeen.battle ||= progress.battle;
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  await page.goto(`${run.url}?autoplay=1&seed=${seed}&cohort=NoRewardedPowerUp&speed=${pace}`);
   await page.waitForFunction(() => window.Module && window.Module.autoplay, null, { timeout: 90000 });
   const result = await page.evaluate(() => ({ ...window.Module.autoplay, vibrations: window.vibrations,
-    shown: document.getElementById('status').textContent, hasVibrate: 'vibrate' in navigator }));
+    shown: document.getElementById('status').textContent, hasVibrate: 'vibrate' in navigator,
+    drawn: window.Module.frameCount, seen: window.progressSeen }));
   result.problems = page.problems;
   await page.close();
   return result;
@@ -67,6 +83,11 @@ try {
   run.check('the autoplayer plays a whole match to a victory or a game over', played.status === 0 &&
     /^match 1: .*, (won|lost), rank/.test(report), report);
   run.check('the page shows the report', played.shown.includes(report));
+  // One drawn frame per `speed` frames played, from the menu to the end: the run is drawn as it plays.
+  const playedFrames = Number(/over (\d+) frames/.exec(played.report)?.[1] ?? 0);
+  run.check('the match is drawn while it plays, the final battle too',
+    playedFrames > 0 && Math.abs(played.drawn - playedFrames / speed) <= 2 && played.seen.battle &&
+    played.seen.frames > playedFrames / 2, `${played.drawn} frames drawn for ${playedFrames} played`);
 
   const logFile = path.join(out, `web-autoplay-seed${seed}.jsonl`);
   fs.writeFileSync(logFile, played.events);
@@ -97,10 +118,13 @@ try {
   run.check('before the player\'s first gesture nothing is asked of navigator.vibrate',
     untouched.status === 0 && untouched.vibrations.length === 0, `${untouched.vibrations.length} calls`);
 
-  const without = await autoplay(context, 'none');
+  // Drawn at another pace too: the game frames are the same, so is the match.
+  const without = await autoplay(context, 'none', 29);
   run.check('without navigator.vibrate the same match plays, with no error', !without.hasVibrate &&
     without.status === 0 && without.report.split('\n')[0] === report && without.problems.length === 0,
     without.report.split('\n')[0]);
+  run.check('at 29 frames a drawing instead of 60, the same event log', without.events === played.events &&
+    without.drawn > played.drawn * 1.5, `${without.drawn} frames drawn`);
   run.check('no error on the page', played.problems.length === 0, played.problems.join(' | '));
 } catch (error) {
   run.check('the autoplay pages ran', false, error.stack);

@@ -58,7 +58,7 @@ run.check('no console error', [...good.problems, ...bad.problems, ...foreign.pro
 
 // The bot plays the code's match in the page: the same draw as the native day's match.
 const page = await run.phonePage(context);
-await page.goto(`${run.url}?autoplay=1&seed=1&challenge=${code}`);
+await page.goto(`${run.url}?autoplay=1&seed=1&challenge=${code}&speed=60`);
 await page.waitForFunction(() => window.Module && window.Module.autoplay, null, { timeout: 90000 });
 const played = await page.evaluate(() => window.Module.autoplay);
 const pageWarmups = played.events.split('\n').filter(Boolean).map((l) => JSON.parse(l)).filter((e) => e.event === 'onWarmup');

@@ -244,45 +244,107 @@ void HeadlessRunner::Tick() {
     if (options.afterFrame && !stopped && !options.afterFrame()) stopped = true;
 }
 
-MatchReport HeadlessRunner::PlayMatch() {
-    if (appScene) return PlayApplicationMatch();
-    CoreController& controller = *match->controller;
+// What a match under way keeps from one frame to the next.
+struct HeadlessRunner::UnderWay {
     MatchReport report;
-    report.level = nextLevel;
+    std::unique_ptr<MatchRecorder> recorder;
+    double start = 0.0;
+    bool over = false;
+    // The application's match: the bot goes from the menu (its errands there) to play, through the match
+    // and its end screens, and back to the menu; the runner only watches, and tells what it saw.
+    bool started = false;
+    bool ended = false;  // won or lost, and not revived since
+    bool back = false;   // at the menu again after the end
+    std::vector<Subscription> watch;
+};
 
-    MatchRecorder recorder(controller, summary.frames);
+MatchReport HeadlessRunner::PlayMatch() {
+    StartMatch();
+    while (!StepMatch()) {
+    }
+    return FinishMatch();
+}
+
+void HeadlessRunner::StartMatch() {
+    underWay = std::make_unique<UnderWay>();
+    if (appScene)
+        StartApplicationMatch();
+    else
+        StartBareMatch();
+}
+
+bool HeadlessRunner::StepMatch() {
+    if (!underWay) return true;
+    if (!underWay->over) underWay->over = appScene ? StepApplicationMatch() : StepBareMatch();
+    return underWay->over;
+}
+
+void HeadlessRunner::StartBareMatch() {
+    CoreController& controller = *match->controller;
+    UnderWay& m = *underWay;
+    m.report.level = nextLevel;
+    m.recorder = std::make_unique<MatchRecorder>(controller, summary.frames);
+    m.start = m.recorder->GameStart();
     controller.Warmup(nextLevel);
-    report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
+    m.report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
     // The menu shows for a frame, then play is pressed.
     Tick();
     controller.PreStart();
-
-    report.result = PlayToTheEnd(recorder.GameStart(), report, [this, &controller] {
-        if (!options.autoplay || !controller.CanRevive() || !bot->WantsRevive()) return false;
-        controller.Revive();
-        return true;
-    });
-    // Continue on the victory screen: with no application to go back to, only its credit of the score.
-    if (report.result == "won") controller.WinCurrencies();
-
-    recorder.Fill(report, summary.frames);
-    recorder.Count(report, summary);
-    ++nextLevel;
-    return report;
 }
 
-std::string HeadlessRunner::PlayToTheEnd(double start, MatchReport& report,
-                                         const std::function<bool()>& revive) {
+// Frames until the match is won or lost, or "timeout" past maxSeconds of game time; at a game over the bot
+// may take the revive, and play goes on.
+bool HeadlessRunner::StepBareMatch() {
     CoreController& controller = *match->controller;
-    while (!stopped && Time::timeAsDouble() - start < options.maxSeconds) {
-        Tick();
-        if (controller.IsState(controller.GS_WON)) return "won";
-        if (controller.IsState(controller.GS_GAME_OVER)) {
-            if (!revive()) return "lost";
-            report.revived = true;
-        }
+    UnderWay& m = *underWay;
+    if (stopped || Time::timeAsDouble() - m.start >= options.maxSeconds) {
+        m.report.result = "timeout";
+        return true;
     }
-    return "timeout";
+    Tick();
+    if (controller.IsState(controller.GS_WON)) {
+        m.report.result = "won";
+        return true;
+    }
+    if (controller.IsState(controller.GS_GAME_OVER)) {
+        if (!options.autoplay || !controller.CanRevive() || !bot->WantsRevive()) {
+            m.report.result = "lost";
+            return true;
+        }
+        controller.Revive();
+        m.report.revived = true;
+    }
+    return false;
+}
+
+MatchReport HeadlessRunner::FinishMatch() {
+    if (!underWay) StartMatch();
+    while (!StepMatch()) {
+    }
+    std::unique_ptr<UnderWay> m = std::move(underWay);
+    MatchReport& report = m->report;
+    if (appScene) {
+        AppController& app = *appScene->app;
+        if (!m->back) {
+            report.result = "timeout";
+            m->recorder->Fill(report, summary.frames);
+            app.Quit();  // abandoned: the same level again
+        }
+        m->recorder->FillTime(report, summary.frames);
+        report.coins = app.GetCurrencies();
+        // The match's saves went to the writer thread: once it is reported, its save is on the disk.
+        appScene->saves->Flush();
+        m->recorder->Count(report, summary);
+        summary.playerLevel = app.GetPlayerLevel();
+        summary.coins = report.coins;
+        return report;
+    }
+    // Continue on the victory screen: with no application to go back to, only its credit of the score.
+    if (report.result == "won") match->controller->WinCurrencies();
+    m->recorder->Fill(report, summary.frames);
+    m->recorder->Count(report, summary);
+    ++nextLevel;
+    return report;
 }
 
 bool HeadlessRunner::SetupApplication(std::string* error) {
@@ -358,63 +420,54 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     return true;
 }
 
-MatchReport HeadlessRunner::PlayApplicationMatch() {
+void HeadlessRunner::StartApplicationMatch() {
     CoreController& controller = *match->controller;
     AppController& app = *appScene->app;
-    MatchReport report;
+    UnderWay& m = *underWay;
 
     // The day's or the code's level instead of the next one, as the command line asks.
     if (options.daily)
         appScene->challenges->WarmupDaily();
     else if (!options.challenge.empty())
         appScene->challenges->WarmupCode(options.challenge);
-    report.level = controller.CurrentLevelIdx;
-    report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
+    m.report.level = controller.CurrentLevelIdx;
+    m.report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
 
-    // The bot goes from the menu (its errands there) to play, through the match and its end screens, and
-    // back to the menu: the runner only watches, and tells what it saw.
-    bool started = false;
-    bool ended = false;  // won or lost, and not revived since
-    bool back = false;   // at the menu again after the end
-    Subscription onStart = controller.onGameStarted.Subscribe([&] {
-        started = true;
-        report.level = controller.CurrentLevelIdx;
-        report.category = controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
-    });
-    Subscription onRevive = controller.onRevive.Subscribe([&] {
-        ended = false;
-        report.revived = true;
-    });
-    Subscription onExit = app.onGameExited.Subscribe([&] {
-        if (ended) back = true;
-    });
+    UnderWay* w = &m;  // lives as long as the subscriptions it holds
+    m.watch.push_back(controller.onGameStarted.Subscribe([w, &controller] {
+        w->started = true;
+        w->report.level = controller.CurrentLevelIdx;
+        w->report.category =
+            controller.CurrentCategoryDef ? controller.CurrentCategoryDef->id : std::string();
+    }));
+    m.watch.push_back(controller.onRevive.Subscribe([w] {
+        w->ended = false;
+        w->report.revived = true;
+    }));
+    m.watch.push_back(app.onGameExited.Subscribe([w] {
+        if (w->ended) w->back = true;
+    }));
+    m.recorder = std::make_unique<MatchRecorder>(controller, summary.frames);
+    m.start = m.recorder->GameStart();
+}
 
-    MatchRecorder recorder(controller, summary.frames);
-    const double start = recorder.GameStart();
-    while (!back && !stopped && Time::timeAsDouble() - start < options.maxSeconds) {
-        Tick();
-        if (!started || ended) continue;
+bool HeadlessRunner::StepApplicationMatch() {
+    CoreController& controller = *match->controller;
+    UnderWay& m = *underWay;
+    const auto done = [&] {
+        return m.back || stopped || Time::timeAsDouble() - m.start >= options.maxSeconds;
+    };
+    if (done()) return true;
+    Tick();
+    if (m.started && !m.ended) {
         const bool won = controller.IsState(controller.GS_WON);
         if (won || controller.IsState(controller.GS_GAME_OVER)) {
-            ended = true;
-            report.result = won ? "won" : "lost";
-            recorder.Fill(report, summary.frames);
+            m.ended = true;
+            m.report.result = won ? "won" : "lost";
+            m.recorder->Fill(m.report, summary.frames);
         }
     }
-    if (!back) {
-        report.result = "timeout";
-        recorder.Fill(report, summary.frames);
-        app.Quit();  // abandoned: the same level again
-    }
-    recorder.FillTime(report, summary.frames);
-    report.coins = app.GetCurrencies();
-    // The match's saves went to the writer thread: once it is reported, its save is on the disk.
-    appScene->saves->Flush();
-
-    recorder.Count(report, summary);
-    summary.playerLevel = app.GetPlayerLevel();
-    summary.coins = report.coins;
-    return report;
+    return done();
 }
 
 std::string HeadlessRunner::FormatReport(int index, const MatchReport& report) {
@@ -445,38 +498,79 @@ std::string HeadlessRunner::FormatSummary(const HeadlessSummary& s) {
 }
 
 int RunHeadlessMatches(const HeadlessOptions& options, std::ostream& out) {
-    // A hundred matches tell "Enter Game" a few hundred times: keep the console for what went wrong.
-    const Log::Sink previous = Log::GetSink();
+    HeadlessRun run(options, out);
+    while (run.Step()) {
+    }
+    return run.Status();
+}
+
+namespace {
+
+// A hundred matches tell "Enter Game" a few hundred times: keep the console for what went wrong.
+Log::Sink QuietSink() {
+    Log::Sink previous = Log::GetSink();
     Log::SetSink([](LogLevel level, std::string_view message) {
         if (level != LogLevel::Info)
             std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                          message.data());
     });
-    struct RestoreSink {
-        Log::Sink sink;
-        ~RestoreSink() { Log::SetSink(sink); }
-    } restore{previous};
-    HeadlessRunner runner(options);
+    return previous;
+}
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(HeadlessOptions options, std::ostream& out)
+    : options(options), out(out), previousSink(QuietSink()), runner(std::move(options)) {}
+
+HeadlessRun::~HeadlessRun() {
+    Log::SetSink(previousSink);
+}
+
+bool HeadlessRun::Step() {
+    if (over) return false;
     std::string error;
-    if (!runner.Setup(&error)) {
-        Log::Error("Headless run: {0}", error);
-        return 2;
+    if (!setUp) {
+        setUp = true;
+        if (!runner.Setup(&error)) {
+            Log::Error("Headless run: {0}", error);
+            status = 2;
+            over = true;
+            return false;
+        }
+        return true;
     }
+    if (!runner.MatchUnderWay()) {
+        if (matchesStarted == options.matches) {
+            Close({});
+            return false;
+        }
+        ++matchesStarted;
+        runner.StartMatch();
+    }
+    if (!runner.StepMatch()) return true;
+    out << HeadlessRunner::FormatReport(matchesStarted, runner.FinishMatch()) << '\n';
     // Events that cannot be written stop the run: what was asked for is being lost.
-    for (int i = 0; i < options.matches; ++i) {
-        out << HeadlessRunner::FormatReport(i + 1, runner.PlayMatch()) << '\n';
-        if (!runner.EventsWritten(&error)) break;
+    if (!runner.EventsWritten(&error)) {
+        Close(error);
+        return false;
     }
+    return true;
+}
+
+void HeadlessRun::Close(std::string error) {
+    over = true;
     if (!runner.CloseEvents(&error) || !error.empty()) {
         Log::Error("Headless run: {0}", error);
-        return 2;
+        status = 2;
+        return;
     }
     out << HeadlessRunner::FormatSummary(runner.Summary()) << '\n';
     if (!runner.ProgressKept(&error)) {
         Log::Error("Headless run: {0}", error);
-        return 2;
+        status = 2;
+        return;
     }
-    return runner.Summary().timeouts == 0 ? 0 : 1;
+    status = runner.Summary().timeouts == 0 ? 0 : 1;
 }
 
 }  // namespace gr

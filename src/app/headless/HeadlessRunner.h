@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SystemLanguage.h"
 #include "toolkit/util/UtcDay.h"
 
@@ -125,6 +126,14 @@ public:
     bool Setup(std::string* error);
     // Warms the next level up and plays it to its end (or to the guard).
     MatchReport PlayMatch();
+    // PlayMatch in pieces, for a caller that must give the frame back between steps (the page, whose
+    // browser draws between animation frames): StartMatch, then StepMatch (one frame, true once the match
+    // is over; no frame is played then) until it says so, then FinishMatch for its report. The same frames
+    // as PlayMatch, so the same event log.
+    void StartMatch();
+    bool StepMatch();
+    MatchReport FinishMatch();
+    bool MatchUnderWay() const { return underWay != nullptr; }
 
     int MatchesPlayed() const { return summary.matches; }
     // afterFrame asked to stop.
@@ -163,8 +172,12 @@ private:
     bool OpenEventLog(std::string* error);
     // Frames until the match is won or lost ("won", "lost"), or "timeout" past maxSeconds of game time from
     // `start`. At a game over, revive() may bring the player back (true: report.revived, and play goes on).
-    std::string PlayToTheEnd(double start, MatchReport& report, const std::function<bool()>& revive);
-    MatchReport PlayApplicationMatch();
+    struct UnderWay;
+    void StartBareMatch();
+    void StartApplicationMatch();
+    // One frame of the match under way; true once it is over (then without a frame).
+    bool StepBareMatch();
+    bool StepApplicationMatch();
 
     HeadlessOptions options;
     FixedSystemLanguage language;
@@ -186,9 +199,40 @@ private:
     double tickMsTotal = 0.0;
     bool stopped = false;
     std::int64_t nextLevel = 0;
+    std::unique_ptr<UnderWay> underWay;
 };
 
 // The whole run of the command line: one line per match and the summary on out; exit status.
 int RunHeadlessMatches(const HeadlessOptions& options, std::ostream& out);
+
+// RunHeadlessMatches one frame at a time, for the page: Step() plays a frame (setting up at the first, and
+// closing the run after the last match) and answers false once the run is over, with Status() its exit
+// status. While it lives, only warnings and errors reach stderr.
+class HeadlessRun {
+public:
+    HeadlessRun(HeadlessOptions options, std::ostream& out);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    bool Step();
+    bool Over() const { return over; }
+    int Status() const { return status; }
+    // Set up once the first Step has returned true.
+    HeadlessRunner& Runner() { return runner; }
+    bool Ready() const { return setUp && !over; }
+
+private:
+    void Close(std::string error);
+
+    HeadlessOptions options;
+    std::ostream& out;
+    Log::Sink previousSink;
+    HeadlessRunner runner;
+    bool setUp = false;
+    bool over = false;
+    int status = 0;
+    int matchesStarted = 0;
+};
 
 }  // namespace gr

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the web build tells its page (web/index.html) beyond drawing: the outcome of an autoplay run. Web
-// build only; the functions are in WebServices.cpp.
+// What the web build tells its page (web/index.html) beyond drawing, and asks it: an autoplay run's
+// progress, outcome and speed. Web build only; the functions are in WebServices.cpp.
 
 #if defined(__EMSCRIPTEN__)
 
@@ -12,6 +12,13 @@ namespace gr::webpage {
 // Module.autoplay = {status, report, events} (events: one JSON object per line), then the page's
 // Module.onAutoplayDone(Module.autoplay) when it has one. The browser tests read it there.
 void PublishAutoplay(int status, const std::string& report, const std::string& events);
+
+// Module.autoplayProgress = {frames, match, battle}: frames played so far, the match under way (from 1),
+// whether its final battle is on.
+void PublishAutoplayProgress(long long frames, int match, bool battle);
+
+// How many frames an autoplay plays per animation frame: the page's Module.autoplaySpeed (0 without one).
+int AutoplaySpeed();
 
 }  // namespace gr::webpage
 

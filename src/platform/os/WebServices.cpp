@@ -32,6 +32,10 @@ EM_JS(void, GrPublishAutoplay, (int status, const char* report, const char* even
     Module["autoplay"] = { status: status, report: UTF8ToString(report), events: UTF8ToString(events) };
     if (Module["onAutoplayDone"]) Module["onAutoplayDone"](Module["autoplay"]);
 });
+EM_JS(void, GrPublishAutoplayProgress, (double frames, int match, int battle), {
+    Module["autoplayProgress"] = { frames: frames, match: match, battle: !!battle };
+});
+EM_JS(int, GrAutoplaySpeed, (), { return Module["autoplaySpeed"] | 0; });
 // clang-format on
 
 namespace gr {
@@ -63,6 +67,14 @@ void BrowserVibrator::CreateOneShot(std::int64_t milliseconds, int) {
 
 void webpage::PublishAutoplay(int status, const std::string& report, const std::string& events) {
     GrPublishAutoplay(status, report.c_str(), events.c_str());
+}
+
+void webpage::PublishAutoplayProgress(long long frames, int match, bool battle) {
+    GrPublishAutoplayProgress(static_cast<double>(frames), match, battle ? 1 : 0);
+}
+
+int webpage::AutoplaySpeed() {
+    return GrAutoplaySpeed();
 }
 
 }  // namespace gr
