@@ -3,7 +3,7 @@
 //
 //   node tools/balance-table.mjs [--bin build/src/app/globerush] [--seeds 40] [--levels 40]
 //                                [--skills 1,4,10] [--bands 1-3,4-8,9-15,16-] [--cohort NAME]
-//                                [--data-dir DIR] [--jobs 8]
+//                                [--data-dir DIR] [--tap-hz 5-8] [--jobs 8]
 //
 // Each (seed, aim error) pair is one application run of `--levels` matches from a fresh save:
 // `globerush --headless --autoplay --matches L --seed S --skill E`, so every run plays the levels 1, 2, 3 ...
@@ -12,6 +12,11 @@
 // every seed; a match won after a revive counts as won, and the revives are counted apart. Levels are
 // numbered as the player sees them (level index + 1). Any warning a run prints (a level the generator
 // could not fill, a timeout) is reported after the table and makes the exit status 1.
+//
+// The final battle is won by tapping: `--tap-hz` gives the bot a human thumb (taps per second, or a range
+// drawn per battle) instead of its own lazy-to-frantic one. Two more tables split the result in two: how
+// often the bot was still there for the final battle (the aim's doing) and how often it won the battles it
+// reached (mostly the thumb's).
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -27,6 +32,7 @@ const options = {
     bands: '1-3,4-8,9-15,16-',
     cohort: null,
     dataDir: null,
+    tapHz: null,
     jobs: 8,
 };
 const args = process.argv.slice(2);
@@ -35,7 +41,7 @@ for (let i = 0; i < args.length; i += 2) {
     const value = args[i + 1];
     if (!(key in options) || value === undefined) {
         console.error(`usage: balance-table.mjs [--bin PATH] [--seeds N] [--levels N] [--skills A,B,C] ` +
-                      `[--bands 1-3,4-8,...] [--cohort NAME] [--data-dir DIR] [--jobs N]`);
+                      `[--bands 1-3,4-8,...] [--cohort NAME] [--data-dir DIR] [--tap-hz HZ|LO-HI] [--jobs N]`);
         process.exit(2);
     }
     if (key === 'skills') options.skills = value.split(',').map(Number);
@@ -61,6 +67,7 @@ function run(seed, skill) {
                       '--skill', String(skill)];
         if (options.cohort !== null) argv.push('--cohort', options.cohort);
         if (options.dataDir !== null) argv.push('--data-dir', options.dataDir);
+        if (options.tapHz !== null) argv.push('--tap-hz', options.tapHz);
         const child = spawn(options.bin, argv, { stdio: ['ignore', 'pipe', 'pipe'] });
         let out = '';
         let err = '';
@@ -117,17 +124,25 @@ for (const skill of options.skills) {
     const row = cells.get(skill);
     console.log(`| ${skill}° | ${row.map((c) => `${pct(c)} (${c.won}/${c.played}, ${c.revived} rev.)`).join(' | ')} |`);
 }
-// Where the matches are lost: reaching the final battle is the aim's doing, winning it mostly the taps'.
-console.log(`\nreached the final battle / won it when reached:\n`);
+// Where the matches are lost: reaching the final battle is the aim's doing, winning it mostly the thumb's.
+const share = (n, d) => (d === 0 ? '-' : `${Math.round((100 * n) / d)}%`);
+console.log(`\nreached the final battle:\n`);
 console.log(`| aim error | ${bands.map((b) => `levels ${b.label}`).join(' | ')} |`);
 console.log(`|---|${bands.map(() => '---').join('|')}|`);
-const share = (n, d) => (d === 0 ? '-' : `${Math.round((100 * n) / d)}%`);
 for (const skill of options.skills) {
     const row = cells.get(skill);
-    console.log(`| ${skill}° | ${row.map((c) => `${share(c.final, c.played)} / ${share(c.won, c.final)}`).join(' | ')} |`);
+    console.log(`| ${skill}° | ${row.map((c) => `${share(c.final, c.played)} (${c.final}/${c.played})`).join(' | ')} |`);
+}
+console.log(`\nwon the final battle, of those reached:\n`);
+console.log(`| aim error | ${bands.map((b) => `levels ${b.label}`).join(' | ')} |`);
+console.log(`|---|${bands.map(() => '---').join('|')}|`);
+for (const skill of options.skills) {
+    const row = cells.get(skill);
+    console.log(`| ${skill}° | ${row.map((c) => `${share(c.won, c.final)} (${c.won}/${c.final})`).join(' | ')} |`);
 }
 console.log(`\n${options.seeds} seeds x ${options.levels} levels per aim error` +
             (options.cohort !== null ? `, cohort "${options.cohort}"` : '') +
+            (options.tapHz !== null ? `, ${options.tapHz} taps a second in the battle` : '') +
             `; ${((Date.now() - started) / 1000).toFixed(1)} s wall time`);
 console.log(`categories played: ${[...categories].sort((a, b) => b[1] - a[1]).map(([c, n]) => `${c} ${n}`).join(', ')}`);
 if (problems.length > 0) {

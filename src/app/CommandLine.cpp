@@ -90,6 +90,26 @@ bool ReadRealOption(CLI::Option* option, const std::string& text, double min, bo
     return false;
 }
 
+// "6" or "5-8": a pace of taps per second, or a range of them, each end from 0 to kMaxTapHz.
+bool ReadTapPaceOption(CLI::Option* option, const std::string& text, bool& given, float& low, float& high,
+                       std::string& message) {
+    if (option->count() == 0) return true;
+    // A dash after the first character splits the range (a leading one is a sign, refused below).
+    const size_t dash = text.find('-', 1);
+    const std::optional<double> a = ReadReal(text.substr(0, dash));
+    const std::optional<double> b = dash == std::string::npos ? a : ReadReal(text.substr(dash + 1));
+    auto fits = [](const std::optional<double>& v) { return v && *v >= 0.0 && *v <= kMaxTapHz; };
+    if (fits(a) && fits(b) && *a <= *b) {
+        given = true;
+        low = static_cast<float>(*a);
+        high = static_cast<float>(*b);
+        return true;
+    }
+    message = option->get_name() +
+              ": expected taps per second from 0 to 30, or a range LOW-HIGH of them, got " + Shown(text);
+    return false;
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
@@ -103,7 +123,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "kept in the save folder (the matches are still played); 104, 105, 109, 114 a wrong command line.");
     // Numbers are read as text and checked here: the parser's own messages print its whole range (a
     // 309-digit number) and let NaN, infinity and hexadecimal through.
-    std::string frames, matches, seed, skill, maxSeconds, language, every;
+    std::string frames, matches, seed, skill, tapHz, maxSeconds, language, every;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
     app.add_option(
@@ -135,6 +155,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::Option* skillOption =
         app.add_option("--skill", skill, "The bot's aim error in degrees, 0 to 180 (default 2)")
             ->type_name("DEG");
+    CLI::Option* tapHzOption =
+        app.add_option("--tap-hz", tapHz,
+                       "With --autoplay: the bot's taps per second in the final battle, or a range LOW-HIGH "
+                       "drawn per battle, 0 to 30 (default: its own pace, from lazy to frantic)")
+            ->type_name("HZ");
     app.add_option("--events", options.events, "Write the match events to FILE, one JSON object per line")
         ->option_text("FILE");
     app.add_option("--data-dir", options.dataDir, "Read the game data from DIR")->option_text("DIR");
@@ -201,6 +226,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                                 message)) {
         status = kNotConverted;
     } else if (!ReadRealOption(skillOption, skill, 0.0, false, kMaxSkill, options.skill, message) ||
+               !ReadTapPaceOption(tapHzOption, tapHz, options.tapPace, options.tapHzLow, options.tapHzHigh,
+                                  message) ||
                !ReadRealOption(maxSecondsOption, maxSeconds, 0.0, true, kMaxMatchSeconds, options.maxSeconds,
                                message) ||
                !ReadRealOption(everyOption, every, 0.0, true, kMaxMatchSeconds, options.everySeconds,
@@ -271,6 +298,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--save-dir and --cohort belong to headless matches: add --headless --autoplay";
+        return result;
+    }
+    if (!options.autoplay && tapHzOption->count() > 0) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--tap-hz sets the bot's thumb: add --autoplay";
         return result;
     }
     if (!options.autoplay && languageOption->count() > 0) {

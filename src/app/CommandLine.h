@@ -18,7 +18,8 @@ struct CommandLine {
     int frames = 0;  // --frames N: stop after N frames (0: until closed; 60 with --headless or --screenshot)
     bool headless = false;  // --headless: no window, no GPU
     // Headless matches (app/headless/HeadlessRunner.h): --autoplay --matches N --seed S --skill DEG
-    // --events FILE --data-dir DIR --max-seconds T, and the application's --save-dir DIR --cohort NAME
+    // --tap-hz HZ --events FILE --data-dir DIR --max-seconds T, and the application's --save-dir DIR --cohort
+    // NAME
     // --language CODE
     bool autoplay = false;    // without --headless: the bot plays in the window, drawn at fixed 1/60 s frames
     std::string screenshots;  // --screenshots DIR: with --autoplay in the window, PNG frames written there
@@ -27,6 +28,11 @@ struct CommandLine {
     int matches = 1;
     std::uint32_t seed = 1;
     float skill = 2.0f;
+    // --tap-hz HZ or LOW-HIGH (tapPace): the bot's taps per second in the final battle, drawn per battle in
+    // the range, 0 for none; without it the bot's own pace, from lazy to frantic
+    bool tapPace = false;
+    float tapHzLow = 0.0f;
+    float tapHzHigh = 0.0f;
     std::string events;
     std::string dataDir;
     float maxSeconds = 900.0f;
@@ -59,6 +65,8 @@ inline constexpr int kDefaultRunFrames = 60;  // a run that has to end, without 
 // lasts minutes, so a day of game time is a guard that never bites).
 inline constexpr int kMaxMatches = 1000000;
 inline constexpr double kMaxSkill = 180.0;
+// A finger that goes down and comes up on alternate frames taps 30 times a second at 60 frames a second.
+inline constexpr double kMaxTapHz = 30.0;
 inline constexpr double kMaxMatchSeconds = 86400.0;
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);

@@ -367,6 +367,9 @@ HeadlessOptions ApplicationRun(const CommandLine& o) {
     run.matches = o.matches;
     run.seed = o.seed;
     run.skill = o.skill;
+    run.tapPace = o.tapPace;
+    run.tapHzLow = o.tapHzLow;
+    run.tapHzHigh = o.tapHzHigh;
     run.dataDir = o.dataDir;
     run.maxSeconds = o.maxSeconds;
     run.application = true;

@@ -88,6 +88,8 @@ TEST(CommandLine, HelpExitsCleanlyWithTheOptionsListed) {
 // whole decimal digits or finite decimals in range; NaN, infinity, hexadecimal and empty text are refused.
 TEST(CommandLine, RefusesWrongLinesWithAShortMessage) {
     const std::string hint = "\nRun with --help for more information.";
+    const std::string kTapHz =
+        "--tap-hz: expected taps per second from 0 to 30, or a range LOW-HIGH of them, got ";
     struct Case {
         std::vector<const char*> args;
         std::string message;
@@ -123,6 +125,12 @@ TEST(CommandLine, RefusesWrongLinesWithAShortMessage) {
         {{"--skill", "0x1p3"}, "--skill: expected a number from 0 to 180, got 0x1p3", 105},
         {{"--skill", "1e-400"}, "--skill: expected a number from 0 to 180, got 1e-400", 105},
         {{"--skill", "\x01\xff"}, "--skill: expected a number from 0 to 180, got ??", 105},
+        {{"--tap-hz", "-6"}, kTapHz + "-6", 105},
+        {{"--tap-hz", "30.5"}, kTapHz + "30.5", 105},
+        {{"--tap-hz", "8-5"}, kTapHz + "8-5", 105},
+        {{"--tap-hz", "5-"}, kTapHz + "5-", 105},
+        {{"--tap-hz", "5-8-9"}, kTapHz + "5-8-9", 105},
+        {{"--tap-hz", "nan"}, kTapHz + "nan", 105},
         {{"--max-seconds", "nan"},
          "--max-seconds: expected a number above 0 and at most 86400, got nan",
          105},
@@ -182,6 +190,28 @@ TEST(CommandLine, ReadsNumbersAtTheEndsOfTheirRanges) {
     EXPECT_EQ(defaults.options.skill, 2.0f);
     EXPECT_EQ(defaults.options.maxSeconds, 900.0f);
     EXPECT_EQ(Parse({"--headless", "--autoplay", "--skill", "2.5"}).options.skill, 2.5f);
+}
+
+TEST(CommandLine, TheBotsTapPaceIsOneRateOrARange) {
+    EXPECT_FALSE(Parse({"--headless", "--autoplay"}).options.tapPace) << "the bot's own pace";
+    const struct {
+        const char* text;
+        float low, high;
+    } cases[] = {{"6", 6.0f, 6.0f},
+                 {"5-8", 5.0f, 8.0f},
+                 {"7.5-7.5", 7.5f, 7.5f},
+                 {"0-30", 0.0f, 30.0f},
+                 {"0", 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const CommandLineResult r = Parse({"--headless", "--autoplay", "--tap-hz", c.text});
+        ASSERT_FALSE(r.exit) << c.text << ": " << r.output;
+        EXPECT_TRUE(r.options.tapPace) << c.text;
+        EXPECT_EQ(r.options.tapHzLow, c.low) << c.text;
+        EXPECT_EQ(r.options.tapHzHigh, c.high) << c.text;
+    }
+    const CommandLineResult noBot = Parse({"--headless", "--tap-hz", "6"});
+    EXPECT_TRUE(noBot.exit);
+    EXPECT_EQ(noBot.output, "--tap-hz sets the bot's thumb: add --autoplay");
 }
 
 TEST(CommandLine, TheDailyAndChallengeMatchesOfHeadlessRuns) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "actors/battle/TapGameController.h"
 #include "actors/contestants/Character.h"
 #include "app/headless/EventLog.h"
 #include "app/headless/HeadlessBot.h"
@@ -107,6 +108,69 @@ TEST_F(ScenarioScripted, AProtectedPlayerFollowsTheRulesInTheLog) {
     EXPECT_EQ(check.tally.protectedPlayers, 1);
     EXPECT_EQ(check.tally.rounds, 2);
     EXPECT_TRUE(c->PlayerInMatch());
+}
+
+// The bot's thumb set to a steady pace, in the application: the tap meter sees one tap every 60 / pace
+// frames, and a battle against an army is lost by a player who never taps and won by an eager one. (On the
+// first levels' long hops the rivals are often caught in flight and score nothing: those battles are won
+// without a fight and say nothing here.)
+TEST(ScenarioMatch, AThumbAtAGivenPaceTapsAtItAndDecidesTheBattle) {
+    struct Pace {
+        float hz;
+        std::set<int> gaps;  // frames between two taps the meter saw
+    };
+    for (Pace pace : {Pace{0.0f, {}}, Pace{6.0f, {10}}, Pace{10.0f, {6}}}) {
+        int fought = 0;  // battles against a rival with soldiers
+        int won = 0;
+        int taps = 0;
+        std::set<int> gaps;
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("pace " + std::to_string(pace.hz) + " seed " + std::to_string(seed));
+            HeadlessOptions options;
+            options.seed = seed;
+            options.skill =
+                1.0f;  // never farther than a band that keeps the player in: every battle is reached
+            options.matches = 5;
+            options.application = true;  // the tap battle is an A/B feature: the player's cohort has it
+            options.tapPace = true;
+            options.tapHzLow = options.tapHzHigh = pace.hz;
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            ASSERT_TRUE(runner.Setup(&error)) << error;
+            CoreController& c = runner.Controller();
+            ASSERT_TRUE(c.finalBattleTapGame);
+            int last = -1;
+            const Subscription tapSub = c.finalBattleTapGame->OnTap.Subscribe([&](glm::vec2) {
+                ++taps;
+                if (last >= 0 && Time::frameCount() - last < 120) gaps.insert(Time::frameCount() - last);
+                last = Time::frameCount();
+            });
+            bool contested = false;
+            const Subscription battleSub = c.onFinalBattleStart.Subscribe([&] {
+                contested = false;
+                for (const Ref<Opponent>& op : c.Opponents)
+                    if (op && !op->IsPlayer && !op->army.empty()) contested = true;
+            });
+            for (int i = 0; i < options.matches; ++i) {
+                contested = false;
+                const MatchReport report = runner.PlayMatch();
+                ASSERT_LE(report.rank, 2) << "the player left before the final battle";
+                if (!contested) continue;
+                ++fought;
+                if (report.result == "won") ++won;
+            }
+        }
+        SCOPED_TRACE("pace " + std::to_string(pace.hz));
+        EXPECT_GE(fought, 4);
+        EXPECT_EQ(gaps, pace.gaps);
+        if (pace.hz == 0.0f) {
+            EXPECT_EQ(taps, 0);
+            EXPECT_EQ(won, 0);
+        } else if (pace.hz >= 10.0f) {
+            EXPECT_EQ(won, fought);
+        }
+    }
 }
 
 TEST(ScenarioMatch, TheSameSeedWritesTheSameLogByteForByte) {

@@ -110,7 +110,8 @@ HeadlessBot::HeadlessBot(CoreController& controller, InputController& input,
       autoValidationShare(autoValidationShare),
       rng(seed ^ 0x9E3779B9u),
       waitRng(seed ^ 0x85EBCA6Bu),
-      screenRng(seed ^ 0xC2B2AE35u) {
+      screenRng(seed ^ 0xC2B2AE35u),
+      tapRng(seed ^ 0x27D4EB2Fu) {
     warmupSub = controller.onWarmup.Subscribe([this] {
         ++warmups;
         inBattle = false;
@@ -120,9 +121,15 @@ HeadlessBot::HeadlessBot(CoreController& controller, InputController& input,
     });
     battleSub = controller.onFinalBattleStart.Subscribe([this] {
         inBattle = true;
-        // Some battles are fought with a lazy thumb, some with a frantic one.
+        // Some battles are fought with a lazy thumb, some with a frantic one. Drawn even when a pace is
+        // set, so that the steering's draws after the battle do not depend on it.
         tapInterval = rng.Next(6, 21);
         tapCountdown = tapInterval;
+        if (tapPaced) {
+            const double hz = tapPaceLowHz + (tapPaceHighHz - tapPaceLowHz) * tapRng.NextDouble();
+            tapsPerFrame = hz / 60.0;
+            tapPhase = 0.0;
+        }
     });
 }
 
@@ -237,7 +244,27 @@ bool HeadlessBot::WaitOnTheSpot() {
     return static_cast<float>(stillFrames) < (delay + 1.0f) * 60.0f;
 }
 
+void HeadlessBot::SetTapPace(float lowHz, float highHz) {
+    tapPaced = true;
+    tapPaceLowHz = std::max(0.0f, std::min(lowHz, highHz));
+    tapPaceHighHz = std::max(0.0f, std::max(lowHz, highHz));
+}
+
 void HeadlessBot::Battle() {
+    if (tapPaced) {
+        // A steady thumb: the frames between taps add up to the pace, whatever the frame rate allows.
+        tapPhase += tapsPerFrame;
+        if (finger->IsDown()) {
+            finger->Up();
+            return;
+        }
+        // (A pace of 6 adds up a sixth at a time: rounding must not push the tap to the next frame.)
+        if (tapPhase < 1.0 - 1e-9) return;
+        tapPhase -= 1.0;
+        finger->Down({540.0f + static_cast<float>(tapRng.Next(-200, 201)),
+                      960.0f + static_cast<float>(tapRng.Next(-300, 301))});
+        return;
+    }
     if (finger->IsDown()) {
         finger->Up();
         return;

@@ -9,7 +9,8 @@
 // (`autoValidationShare`, drawn per match) it does not press: it keeps its finger off the screen and lets
 // the auto-validation gauge fill (match/AutoValidation.h validates then); should the gauge not fill within
 // a second past the delay, or when the game has no auto-validation, it presses after all. In the final
-// battle it taps at a pace drawn per battle. On a game over it accepts a revive, when one is offered, one
+// battle it taps at a pace drawn per battle: its own, from lazy to frantic (a tap every 7 to 21 frames), or
+// one of SetTapPace's range. On a game over it accepts a revive, when one is offered, one
 // time in two; through the screens it also takes every other multiplier offered on a victory and equips
 // every other category a level reward unlocks.
 //
@@ -94,6 +95,11 @@ public:
     void BeforeFrame();
     void AfterFrame();
 
+    // The final battle's taps from now on: a steady pace of taps per second, drawn per battle between
+    // lowHz and highHz (equal for one pace; 0 never taps) instead of the bot's own draw. The tap spots then
+    // come from a stream of their own, so that how often the bot taps leaves every other draw as it was.
+    void SetTapPace(float lowHz, float highHz);
+
     // Asked once per game over.
     bool WantsRevive();
 
@@ -164,6 +170,13 @@ private:
     int validations = 0;
     int tapInterval = 8;  // frames between two taps in the battle
     int tapCountdown = 0;
+    // A steady pace (SetTapPace): taps per frame, and the share of a tap gathered since the last one.
+    bool tapPaced = false;
+    float tapPaceLowHz = 0.0f;
+    float tapPaceHighHz = 0.0f;
+    double tapsPerFrame = 0.0;
+    double tapPhase = 0.0;
+    Random tapRng;
     bool inBattle = false;
     long long warmups = 0;
     int shopVisits = 0;

@@ -175,6 +175,7 @@ bool HeadlessRunner::Setup(std::string* error) {
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input, MakeFeedFinger(feed),
                                         options.skill, options.seed, options.autoValidationShare);
+    if (options.tapPace) bot->SetTapPace(options.tapHzLow, options.tapHzHigh);
 
     if (!OpenEventLog(error)) return false;
     if (eventLog) eventLog->Attach(*match->controller);
@@ -395,6 +396,7 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     bot = std::make_unique<HeadlessBot>(*match->controller, *match->input,
                                         MakeWindowFinger(*pointer, options.fingerEvents), options.skill,
                                         options.seed, options.autoValidationShare);
+    if (options.tapPace) bot->SetTapPace(options.tapHzLow, options.tapHzHigh);
     // A challenge's level is played as it is warmed up: no errand at the menu that would warm up another.
     bot->SetScreens(*appScene, options.shop && !options.daily && options.challenge.empty());
     // What validated the player: a tap that reached the validate button, or the HUD's full gauge.

@@ -57,7 +57,12 @@ class OutputFile;
 struct HeadlessOptions {
     int matches = 1;
     std::uint32_t seed = 1;
-    float skill = 2.0f;                    // the bot's aim error, degrees
+    float skill = 2.0f;  // the bot's aim error, degrees
+    // With tapPace: the bot's taps per second in the final battle, drawn per battle in [low, high] (0: it
+    // does not tap); without: its own pace (HeadlessBot.h).
+    bool tapPace = false;
+    float tapHzLow = 0.0f;
+    float tapHzHigh = 0.0f;
     std::string eventsFile;                // empty: no event log
     std::string dataDir;                   // empty: the automatic data folder
     float maxSeconds = 900.0f;             // game seconds one match may last before it is abandoned
