@@ -10,6 +10,7 @@
 //   defeat        the match lost (falling notes)                gacha_hop     the gacha's highlight moves
 //   gacha_reveal  the gacha shows its skin                      click         a button pressed
 //   music         the music loop of the menu and the rounds    music_battle  the final battle's loop
+//   guide         Guide me's soft tone (the game sets its pitch per play)
 //
 // Each sound is synthesized as 22050 Hz mono 16-bit samples here (plain arithmetic and a seeded noise
 // generator, so the samples are the same on every run), then encoded to Ogg Vorbis by SoX in its repeatable
@@ -164,6 +165,14 @@ const sounds = {
     beep() {
         const t = new Track(0.09);
         t.tone({ length: 0.09, f0: 1200, wave: 'sine', gain: 0.6, attack: 0.003 });
+        return t;
+    },
+    // Guide me's tone: a round sine with a slow attack and no click, so that heard several times a second
+    // at any pitch it stays soft. The game sets its pitch and volume per play.
+    guide() {
+        const t = new Track(0.1);
+        t.tone({ length: 0.1, f0: midi(69), wave: 'sine', gain: 0.5, attack: 0.015, decay: 0.06 });
+        t.tone({ length: 0.1, f0: midi(81), wave: 'sine', gain: 0.08, attack: 0.015, decay: 0.04 });
         return t;
     },
     validate() {

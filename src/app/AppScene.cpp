@@ -14,6 +14,7 @@
 #include "meta/ambiances/AmbiancesLoader.h"
 #include "meta/app/AppController.h"
 #include "meta/app/AppSettings.h"
+#include "meta/app/GuideMe.h"
 #include "meta/challenge/ChallengeController.h"
 #include "meta/challenge/DailyStats.h"
 #include "meta/customizables/MetaDefLoader.h"
@@ -22,6 +23,7 @@
 #include "meta/services/CohortSwitch.h"
 #include "meta/services/MatchAds.h"
 #include "platform/analytics/LocalAnalytics.h"
+#include "platform/engine/AudioClips.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Scene.h"
@@ -134,6 +136,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->audio->listener = audioObject->AddComponent<AudioListener>();
     out->sounds = audioObject->AddComponent<AppSounds>();
     out->sounds->Setup(controller, out->audio);
+    out->guide = audioObject->AddComponent<GuideMe>();
+    out->guide->Setup(controller, AudioClips::Load(GuideMe::kClip), AppSounds::kSfxGroup);
     VibrationManager::InstallAsGameService();
 
     GameObject* appObject = scene.CreateObject("App");

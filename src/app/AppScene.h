@@ -34,6 +34,7 @@ class AppSounds;
 class AudioManager;
 class ChallengeController;
 class DailyStatsController;
+class GuideMe;
 class HousePublisher;
 class ITouchInput;
 class LocalAnalytics;
@@ -70,6 +71,7 @@ public:
     AnalyticsController* analyticsController = nullptr;
     AudioManager* audio = nullptr;
     AppSounds* sounds = nullptr;  // the effects on the match's moments, and the music
+    GuideMe* guide = nullptr;     // the tone and vibrations that lead a player who sees poorly
     AppSettings* settings = nullptr;
     AppController* app = nullptr;
     // Told when the application goes to the background; a match in play is the game it pauses.

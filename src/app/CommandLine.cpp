@@ -190,6 +190,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                                                   "With --autoplay: play the match of a challenge code")
                                        ->option_text("CODE");
 
+    app.add_flag("--guide", options.guide,
+                 "Guide me on for this run (not stored): a tone that rises and vibrations that quicken as "
+                 "the marker nears the target; daily matches played so are assisted, never scored");
     app.add_flag("--set-debug-password", options.setDebugPassword,
                  "Read the debug panel's password from the first line of stdin and store its salted hash "
                  "in the save folder (or --save-dir DIR), then stop");

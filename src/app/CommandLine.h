@@ -46,6 +46,8 @@ struct CommandLine {
     bool daily = false;
     std::string date;  // checked: empty or a real YYYY-MM-DD
     std::string challenge;
+    // --guide: Guide me on for this run, whatever the stored switch says (not stored)
+    bool guide = false;
     // --trace-player: in the window, print the player's marker and the globe's pose
     bool tracePlayer = false;
     // --set-debug-password: read the debug panel's password from stdin, store its salted hash in the

@@ -16,6 +16,7 @@
 #include "app/shots/ScreenShotRun.h"
 #include "match/CoreController.h"
 #include "meta/app/AppController.h"
+#include "meta/app/GuideMe.h"
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/BackgroundWork.h"
 #include "platform/engine/Clipboard.h"
@@ -737,6 +738,7 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     gr::InstallPlatformServices();
+    if (parsed.options.guide) gr::GuideMe::SetRunOverride(true);
     if (parsed.options.setDebugPassword) return gr::SetDebugPassword(parsed.options.saveDir);
     if (parsed.options.headless && parsed.options.autoplay) {
         const gr::CommandLine& o = parsed.options;

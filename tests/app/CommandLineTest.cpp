@@ -224,6 +224,8 @@ TEST(CommandLine, TheDailyAndChallengeMatchesOfHeadlessRuns) {
     ASSERT_FALSE(code.exit) << code.output;
     EXPECT_EQ(code.options.challenge, "R8A531YS7W");
     EXPECT_FALSE(Parse({"--challenge", "R8A531YS7W"}).exit) << "the window offers it over the menu";
+    EXPECT_TRUE(Parse({"--headless", "--autoplay", "--daily", "--guide"}).options.guide);
+    EXPECT_FALSE(daily.options.guide) << "Guide me is off unless asked";
 
     const struct {
         std::vector<const char*> args;

@@ -95,6 +95,7 @@ TEST(AudioClipsTest, TheGamesSoundsDecode) {
         {"validate", 0.32f},    {"circle_reach", 0.4f}, {"elimination", 0.65f}, {"flag", 0.3f},
         {"tap", 0.06f},         {"victory", 1.5f},      {"defeat", 1.4f},       {"gacha_hop", 0.08f},
         {"gacha_reveal", 1.1f}, {"click", 0.045f},      {"music", 8.0f},        {"music_battle", 6.4f},
+        {"guide", 0.1f},
     };
     AudioClips::Clear();
     LogCapture log;
