@@ -17,6 +17,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "match/CoreController.h"
 #include "meta/SaveTestKit.h"
+#include "meta/app/GuideMe.h"
 #include "meta/challenge/ChallengeController.h"
 #include "meta/challenge/DailyStats.h"
 #include "platform/engine/Log.h"
@@ -230,6 +231,84 @@ TEST_F(DailyChallengeTest, OnlyTheDaysFirstAttemptIsScored) {
     EXPECT_EQ(after.record.played, 2);
 }
 
+// Guide me on for as long as it lives (the run's override, as --guide sets it).
+struct GuideOn {
+    GuideOn() { GuideMe::SetRunOverride(true); }
+    ~GuideOn() { GuideMe::SetRunOverride(std::nullopt); }
+};
+
+DailyStats StatsOf(const fs::path& folder) {
+    const DailyStatsReadResult read = DailyStatsFromJson(ReadFile(folder / "stats.json"), "stats");
+    EXPECT_TRUE(read.ok) << read.error;
+    return read.record;
+}
+
+TEST_F(DailyChallengeTest, AMatchPlayedWithGuideMeIsAssistedAndNeverScored) {
+    const char* day = "2026-12-25";
+    {
+        GuideOn guide;
+        const Run helped = Play("helped", 1, 2, Daily(day));
+        ASSERT_EQ(helped.reports.size(), 1u);
+    }
+    DailyStats stats = StatsOf(root / "helped");
+    EXPECT_EQ(stats.assisted, 1);
+    EXPECT_EQ(stats.played, 0);
+    EXPECT_EQ(stats.won, 0);
+    EXPECT_EQ(stats.guesses, 0);
+    EXPECT_TRUE(stats.last.day.empty()) << "no result to share";
+    EXPECT_TRUE(stats.lastPlayedDay.empty()) << "guided from its start, it leaves the day's attempt open";
+
+    const Run scored = Play("helped", 1, 2, Daily(day));
+    stats = StatsOf(root / "helped");
+    EXPECT_EQ(stats.played, 1) << "the day's unaided match is its scored attempt";
+    EXPECT_EQ(stats.last.day, day);
+    EXPECT_EQ(stats.last.rank, scored.reports[0].rank);
+    EXPECT_EQ(stats.assisted, 1);
+}
+
+// Switched on in the middle of the day's scored attempt: the attempt counts for nothing, and the day is spent
+// (no second try at a match that was going badly).
+TEST_F(DailyChallengeTest, GuideMeSwitchedOnMidAttemptWithdrawsIt) {
+    const char* day = "2026-12-25";
+    HeadlessOptions options = Daily(day);
+    options.application = true;
+    options.saveDir = (root / "midway").string();
+    options.seed = 2;
+    {
+        LogCapture quiet;
+        HeadlessRunner runner(options);
+        std::string error;
+        ASSERT_TRUE(runner.Setup(&error)) << error;
+        std::optional<GuideOn> guide;
+        bool scoredWhenSwitched = false;
+        Subscription switchOn = runner.Controller().onRoundCompleted.Subscribe([&] {
+            if (guide) return;
+            scoredWhenSwitched = runner.Application()->challenges->CurrentIsScoredDaily();
+            guide.emplace();
+        });
+        std::optional<bool> assistedAtEnd;
+        auto atEnd = [&] { assistedAtEnd = runner.Application()->challenges->CurrentIsAssisted(); };
+        Subscription won = runner.Controller().onGameWon.Subscribe(atEnd);
+        Subscription lost = runner.Controller().onGameOver.Subscribe(atEnd);
+        runner.PlayMatch();
+        EXPECT_TRUE(scoredWhenSwitched) << "the guide came on during the scored attempt";
+        EXPECT_EQ(assistedAtEnd, true);
+    }
+    DailyStats stats = StatsOf(root / "midway");
+    EXPECT_EQ(stats.played, 0);
+    EXPECT_EQ(stats.won, 0);
+    EXPECT_EQ(stats.assisted, 1);
+    EXPECT_EQ(stats.assistedAttemptDay, day);
+    EXPECT_TRUE(stats.ranks.empty());
+    EXPECT_TRUE(stats.last.day.empty());
+
+    Play("midway", 1, 2, Daily(day));
+    stats = StatsOf(root / "midway");
+    EXPECT_EQ(stats.played, 0) << "the replay is practice";
+    EXPECT_TRUE(stats.last.day.empty());
+    EXPECT_EQ(stats.assisted, 1);
+}
+
 // ---- The statistics' own rules --------------------------------------------------------------------------
 
 TEST(DailyStats, StreaksCountDaysWonInARow) {
@@ -284,6 +363,50 @@ TEST(DailyStats, AnAttemptLeftUnfinishedIsAPlayedDayLost) {
     EXPECT_EQ(v.currentStreak, 0) << "today was started and not won";
     EXPECT_TRUE(v.playedToday);
     EXPECT_FALSE(v.resultToday);
+}
+
+TEST(DailyStats, AssistedMatchesAreCountedApart) {
+    savetest::TempSaveFolder folder;
+    const UtcDay day = *UtcDay::Parse("2026-06-02");
+    DailyStatsController stats;
+    stats.BeginAttempt(day.Previous());
+    stats.FinishAttempt(day.Previous(), true, 1, {50.0f}, {0});
+
+    // Guided from the start: only the assisted count moves; the day's attempt is still to come.
+    stats.MarkAssisted(day, false);
+    EXPECT_EQ(stats.SavedData().assisted, 1);
+    EXPECT_EQ(stats.SavedData().played, 1);
+    EXPECT_FALSE(stats.Attempted(day));
+    EXPECT_EQ(stats.View(day).currentStreak, 1) << "yesterday's win still stands";
+
+    // The scored attempt, joined by the guide: withdrawn from the days played, its finish ignored.
+    stats.BeginAttempt(day);
+    stats.MarkAssisted(day, true);
+    stats.FinishAttempt(day, true, 1, {10.0f}, {0});
+    const DailyStatsView v = stats.View(day);
+    EXPECT_EQ(v.played, 1);
+    EXPECT_EQ(v.won, 1);
+    EXPECT_EQ(v.assisted, 2);
+    EXPECT_TRUE(v.assistedToday);
+    EXPECT_TRUE(v.playedToday) << "the day is spent: more plays are practice";
+    EXPECT_FALSE(v.resultToday);
+    EXPECT_EQ(v.currentStreak, 0) << "an assisted day is no win";
+    EXPECT_FLOAT_EQ(v.meanDistanceKm, 50.0f);
+    EXPECT_EQ(v.ranks, (std::vector<int>{1}));
+    EXPECT_EQ(stats.SavedData().last.day, day.Previous().ToString());
+
+    // Kept in the file, and a file from before the guide reads with none.
+    const DailyStatsReadResult back = DailyStatsFromJson(DailyStatsToJson(stats.SavedData()), "stats.json");
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.record, stats.SavedData());
+    const DailyStatsReadResult old = DailyStatsFromJson("{\"played\":2,\"won\":1}", "stats.json");
+    ASSERT_TRUE(old.ok) << old.error;
+    EXPECT_EQ(old.record.assisted, 0);
+    EXPECT_TRUE(old.record.assistedAttemptDay.empty());
+    const DailyStatsReadResult bad =
+        DailyStatsFromJson("{\"assistedAttemptDay\":\"2026-13-01\"}", "stats.json");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("/assistedAttemptDay"), std::string::npos) << bad.error;
 }
 
 TEST(DailyStats, AnUnreadableFileIsKeptAsideAndTheSaveLeftAlone) {

@@ -5,6 +5,7 @@
 #include "actors/ranking/RankingController.h"
 #include "core/TextKeys.h"
 #include "meta/app/AppController.h"
+#include "meta/app/GuideMe.h"
 #include "platform/engine/Clipboard.h"
 #include "toolkit/localization/LocalizationManager.h"
 
@@ -33,6 +34,9 @@ void ChallengeController::Setup() {
     setupDone = true;
     subscriptions.push_back(core->onWarmup.Subscribe([this] { OnWarmup(); }));
     subscriptions.push_back(core->onGameStarted.Subscribe([this] {
+        inPlay = true;
+        // Before the attempt begins: a match the guide helps from its start leaves the day's attempt open.
+        CheckAssisted();
         if (CurrentIsScoredDaily() && stats != nullptr) {
             stats->BeginAttempt(attemptDay);
             onStatsChanged.Invoke();
@@ -47,15 +51,40 @@ void ChallengeController::Setup() {
         bands.push_back(step ? static_cast<int>(step - c->def->distancesSteps.data()) : 0);
     }));
     subscriptions.push_back(core->onGameWon.Subscribe([this] {
+        inPlay = false;
         if (CurrentIsScoredDaily()) EndAttempt(true);
     }));
     // A game over may still be revived: the attempt ends when the player leaves it.
-    subscriptions.push_back(core->onGameOver.Subscribe([this] { pendingLoss = CurrentIsScoredDaily(); }));
-    subscriptions.push_back(core->onRevive.Subscribe([this] { pendingLoss = false; }));
+    subscriptions.push_back(core->onGameOver.Subscribe([this] {
+        inPlay = false;
+        pendingLoss = CurrentIsScoredDaily();
+    }));
+    subscriptions.push_back(core->onRevive.Subscribe([this] {
+        inPlay = true;
+        pendingLoss = false;
+        CheckAssisted();
+    }));
     if (app != nullptr)
         subscriptions.push_back(app->onGameExited.Subscribe([this] {
             if (pendingLoss) EndAttempt(false);
         }));
+}
+
+void ChallengeController::Update() {
+    if (inPlay) CheckAssisted();
+}
+
+void ChallengeController::CheckAssisted() {
+    if (assisted || !GuideMe::Enabled()) return;
+    assisted = true;
+    if (kind != Kind::Daily) return;
+    // Begun: the guide joined a scored attempt under way; otherwise this match was never going to be scored.
+    const bool begun = scored && stats != nullptr && stats->Attempted(attemptDay);
+    scored = false;
+    pendingLoss = false;
+    if (stats == nullptr) return;
+    stats->MarkAssisted(attemptDay, begun);
+    onStatsChanged.Invoke();
 }
 
 void ChallengeController::OnDestroy() {
@@ -128,6 +157,8 @@ void ChallengeController::OnWarmup() {
     kind = warming.value_or(Kind::Level);
     if (kind != Kind::Daily) scored = false;
     warming.reset();
+    assisted = false;
+    inPlay = false;
     distances.clear();
     bands.clear();
 }

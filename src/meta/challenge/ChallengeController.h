@@ -15,6 +15,9 @@
 //
 // The day comes from utcNow (the system clock) unless `day` is set (the headless runner's --date).
 // A sealed match does not move the player's level (AppController leaves it alone): it is not their level.
+// A match played with Guide me on at any moment of it (GuideMe::Enabled, looked at from its start to its end)
+// is assisted: a daily one is practice and counted apart in the statistics
+// (DailyStatsController::MarkAssisted).
 
 #include <cstdint>
 #include <ctime>
@@ -72,6 +75,8 @@ public:
     Kind CurrentKind() const { return kind; }
     bool CurrentIsScoredDaily() const { return kind == Kind::Daily && scored; }
     bool CurrentIsPractice() const { return kind == Kind::Daily && !scored; }
+    // Guide me was on at some moment of the match in play.
+    bool CurrentIsAssisted() const { return assisted; }
 
     // The last scored daily result, shared without spoiling the places: the date, the rank and one coloured
     // square per round by distance band. Empty before any result.
@@ -84,15 +89,20 @@ public:
 
     Event<> onStatsChanged;
 
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void OnWarmup();
     void EndAttempt(bool won);
+    // Guide me is on now: the match becomes assisted, once.
+    void CheckAssisted();
 
     Kind kind = Kind::Level;
     bool scored = false;
     bool pendingLoss = false;
+    bool assisted = false;
+    bool inPlay = false;  // from the match's start (or a revive) to its win or game over
     bool setupDone = false;
     UtcDay attemptDay;
     std::vector<float> distances;

@@ -49,7 +49,9 @@ std::string DailyStatsToJson(const DailyStats& s) {
         {"distanceSumKm", s.distanceSumKm},
         {"guesses", s.guesses},
         {"ranks", s.ranks},
-        {"last", {{"day", s.last.day}, {"rank", s.last.rank}, {"won", s.last.won}, {"bands", s.last.bands}}}};
+        {"last", {{"day", s.last.day}, {"rank", s.last.rank}, {"won", s.last.won}, {"bands", s.last.bands}}},
+        {"assisted", s.assisted},
+        {"assistedAttemptDay", s.assistedAttemptDay}};
     return doc.dump();
 }
 
@@ -87,6 +89,8 @@ DailyStatsReadResult DailyStatsFromJson(std::string_view text, std::string_view 
                     ReadInts(ctx, *b, last.PointerOf("bands"), s.last.bands);
             }
         }
+        r.Int("assisted", s.assisted, IntRange::AtLeast(0), Need::Optional);
+        ReadDay(ctx, r, "assistedAttemptDay", s.assistedAttemptDay);
     }
     if (!ctx.failed() && s.won > s.played) ctx.Fail("/won", "more days won than played");
     if (ctx.failed()) {
@@ -118,7 +122,7 @@ void DailyStatsController::FinishAttempt(UtcDay day, bool won, int rank,
                                          const std::vector<int>& bands) {
     DailyStats& s = SavedData();
     const std::string name = day.ToString();
-    if (s.lastPlayedDay != name || s.last.day == name) return;
+    if (s.lastPlayedDay != name || s.last.day == name || s.assistedAttemptDay == name) return;
     if (won) {
         ++s.won;
         s.currentStreak = s.lastWonDay == day.Previous().ToString() ? s.currentStreak + 1 : 1;
@@ -140,6 +144,18 @@ void DailyStatsController::FinishAttempt(UtcDay day, bool won, int rank,
     SaveData();
 }
 
+void DailyStatsController::MarkAssisted(UtcDay day, bool scoredAttempt) {
+    DailyStats& s = SavedData();
+    const std::string name = day.ToString();
+    ++s.assisted;
+    const bool running = s.lastPlayedDay == name && s.last.day != name && s.assistedAttemptDay != name;
+    if (scoredAttempt && running) {
+        s.played = std::max(0, s.played - 1);
+        s.assistedAttemptDay = name;
+    }
+    SaveData();
+}
+
 DailyStatsView DailyStatsController::View(UtcDay today) {
     const DailyStats& s = SavedData();
     DailyStatsView v;
@@ -158,6 +174,8 @@ DailyStatsView DailyStatsController::View(UtcDay today) {
     v.ranks = s.ranks;
     v.playedToday = s.lastPlayedDay == todayName;
     v.resultToday = s.last.day == todayName;
+    v.assisted = s.assisted;
+    v.assistedToday = s.assistedAttemptDay == todayName;
     return v;
 }
 

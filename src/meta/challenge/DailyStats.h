@@ -42,6 +42,10 @@ struct DailyStats {
     int guesses = 0;
     std::vector<int> ranks;  // ranks[k]: scored attempts that ended at place k + 1
     DailyResult last;        // the last scored attempt that ended
+    int assisted = 0;        // daily matches played with Guide me on, none of them scored
+    // The last day whose scored attempt Guide me joined after it started: that attempt counts for nothing
+    // and the day stays spent.
+    std::string assistedAttemptDay;
 
     friend bool operator==(const DailyStats&, const DailyStats&) = default;
 };
@@ -77,6 +81,8 @@ struct DailyStatsView {
     std::vector<int> ranks;
     bool playedToday = false;  // today's scored attempt has started: more plays are practice
     bool resultToday = false;  // and ended: `last` is today's
+    int assisted = 0;
+    bool assistedToday = false;  // today's scored attempt was turned into an assisted one
 };
 
 class DailyStatsController : public toolkit::SavedDataController<DailyStats> {
@@ -91,6 +97,11 @@ public:
     // The day's attempt ended (and saves); nothing unless that attempt was begun and not yet finished.
     void FinishAttempt(UtcDay day, bool won, int rank, const std::vector<float>& distancesKm,
                        const std::vector<int>& bands);
+    // A daily match played with Guide me (and saves): counted as assisted, never as the day's scored
+    // attempt. `scoredAttempt`: it was that attempt, begun without the guide; it leaves the days played,
+    // its result is never taken, and the day stays spent, so that switching the guide on cannot buy a second
+    // try at a match going badly.
+    void MarkAssisted(UtcDay day, bool scoredAttempt);
     DailyStatsView View(UtcDay today);
 };
 
