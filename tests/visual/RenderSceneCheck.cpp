@@ -9,6 +9,7 @@
 #include "HiddenGlWindow.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -133,6 +134,24 @@ int Check(const std::string& outDir) {
     const glm::vec3 pinHead = s.marker->transform()->TransformPoint({0.0f, 0.045f, 0.0f});
     const std::uint8_t* pin = shot.At(shot.Project(pinHead));
     Expect(pin[0] > 180 && pin[1] > 130 && pin[2] < 90, "the pin's head is yellow " + Rgb(pin));
+
+    // A glowing material adds its emission colour (times its map, white without one) after the light: the
+    // pin turns from yellow to white-ish, and only the pin: the globe's map beside it is as it was.
+    {
+        auto* look = s.marker->GetComponent<MeshRenderer>();
+        const glm::ivec2 at = shot.Project(pinHead);
+        const glm::ivec2 ground = shot.Project(spot(facing.x + 8.0f, facing.y + 8.0f));
+        const std::vector<std::uint8_t> before(shot.At(ground), shot.At(ground) + 3);
+        look->material->keywords.insert("_EMISSION");
+        look->material->colors["_EmissionColor"] = glm::vec4(0.0f, 0.0f, 0.8f, 1.0f);
+        Shot glowing = Render(device, renderer, scene, kWidth, kHeight);
+        const std::uint8_t* lit = glowing.At(at);
+        Expect(lit[2] > pin[2] + 150 && lit[0] >= pin[0] && lit[1] >= pin[1],
+               "an emission of (0, 0, 0.8) makes the pin " + Rgb(lit) + " from " + Rgb(pin));
+        const std::uint8_t* after = glowing.At(ground);
+        Expect(std::equal(before.begin(), before.end(), after), "the ground beside it stays " + Rgb(after));
+        look->material->keywords.erase("_EMISSION");
+    }
 
     // Inside the translucent circle the ground shows through reddened; outside it does not.
     const std::uint8_t* inside = shot.At(shot.Project(spot(facing.x - 12.0f, facing.y)));

@@ -242,6 +242,9 @@ bool Platform::Open(const WindowDesc& desc) {
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     // An opaque canvas: the page behind never shows through, whatever alpha the frame leaves.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    // Nothing is drawn with a stencil: without one the depth buffer is cleared on its own, not masked out
+    // of a packed depth-stencil buffer (a software rasteriser pays for that on every pixel).
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     state->window = glfwCreateWindow(desc.width, desc.height, desc.title.c_str(), nullptr, nullptr);
     if (!state->window) {
         Log::Error("Platform: cannot create a WebGL2 context (is WebGL2 enabled in this browser?)");

@@ -229,10 +229,12 @@ RenderDevice::~RenderDevice() {
 
 bool RenderDevice::Setup() {
     litShader = CreateShader({shaders::kLitVertex, shaders::kLitFragment}, "lit");
+    emissiveShader = CreateShader({shaders::kLitVertex, shaders::kEmissiveFragment}, "lit emissive");
     Bitmap white(1, 1);
     white.Fill(255, 255, 255);
     whiteTexture = CreateTexture(white, TextureOptions{true, true, false}, "white");
-    return State(litShader) == ResourceState::Valid && State(whiteTexture) == ResourceState::Valid;
+    return State(litShader) == ResourceState::Valid && State(emissiveShader) == ResourceState::Valid &&
+           State(whiteTexture) == ResourceState::Valid;
 }
 
 ShaderHandle RenderDevice::CreateShader(const ShaderDesc& desc, std::string_view name) {
@@ -475,7 +477,8 @@ void RenderDevice::Draw(const DrawItem& item) {
         Log::Error("RenderDevice: Draw called outside BeginFrame/EndFrame");
         return;
     }
-    const ShaderHandle shaderHandle = item.shader.id ? item.shader : litShader;
+    const bool glows = glm::dot(item.emission, item.emission) > 0.0f;
+    const ShaderHandle shaderHandle = item.shader.id ? item.shader : glows ? emissiveShader : litShader;
     const TextureHandle textureHandle = item.texture.id ? item.texture : whiteTexture;
     const auto* mesh = pools->meshes.Find(item.mesh.id);
     const auto* shader = pools->shaders.Find(shaderHandle.id);

@@ -99,7 +99,7 @@ struct DrawItem {
     TextureHandle texture;  // no texture: plain white
     glm::mat4 model{1.0f};
     glm::vec4 tint{1.0f};
-    ShaderHandle shader;  // no shader: the built-in lit textured one
+    ShaderHandle shader;  // no shader: the built-in lit textured one (its emissive version when emission > 0)
 
     // Material inputs of the built-in shader.
     glm::vec2 textureScale{1.0f};  // uv * scale; a negative component mirrors the picture
@@ -175,6 +175,7 @@ private:
     GraphicsBackend backend;
     std::unique_ptr<Pools> pools;
     ShaderHandle litShader;
+    ShaderHandle emissiveShader;  // the built-in one for items with an emission
     TextureHandle whiteTexture;
     FrameDesc currentFrame;
     FrameStats stats;
