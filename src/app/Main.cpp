@@ -64,6 +64,10 @@
 #include "ui/screens/UIMainMenu.h"
 #include "ui/screens/UIVictory.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -726,6 +730,14 @@ int SetDebugPassword(const std::string& saveDir) {
 }
 
 }  // namespace gr
+
+#ifdef __EMSCRIPTEN__
+// The page's Module.openLink(url) (web/index.html): an address opened the way the game opens its links (the
+// rating link): through the installed opener, so http(s) only, in a new tab. True when it was opened.
+extern "C" EMSCRIPTEN_KEEPALIVE int gr_open_link() {
+    return gr::ExternalLinks::Open(gr::webpage::TakeLinkRequest()) ? 1 : 0;
+}
+#endif
 
 int main(int argc, char** argv) {
     const gr::CommandLineResult parsed = gr::ParseCommandLine(argc, argv);

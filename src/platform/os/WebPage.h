@@ -1,7 +1,7 @@
 #pragma once
 
 // What the web build tells its page (web/index.html) beyond drawing, and asks it: an autoplay run's
-// progress, outcome and speed. Web build only; the functions are in WebServices.cpp.
+// progress, outcome and speed, and an address to open. Web build only; the functions are in WebServices.cpp.
 
 #if defined(__EMSCRIPTEN__)
 
@@ -16,6 +16,9 @@ void PublishAutoplay(int status, const std::string& report, const std::string& e
 // Module.autoplayProgress = {frames, match, battle}: frames played so far, the match under way (from 1),
 // whether its final battle is on.
 void PublishAutoplayProgress(long long frames, int match, bool battle);
+
+// The address the page asked the game to open (Module.linkToOpen, set by Module.openLink), taken once.
+std::string TakeLinkRequest();
 
 // How many frames an autoplay plays per animation frame: the page's Module.autoplaySpeed (0 without one).
 int AutoplaySpeed();

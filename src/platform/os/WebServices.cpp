@@ -35,6 +35,11 @@ EM_JS(void, GrPublishAutoplay, (int status, const char* report, const char* even
 EM_JS(void, GrPublishAutoplayProgress, (double frames, int match, int battle), {
     Module["autoplayProgress"] = { frames: frames, match: match, battle: !!battle };
 });
+EM_JS(int, GrLinkRequestLength, (), { return lengthBytesUTF8(String(Module["linkToOpen"] || "")); });
+EM_JS(void, GrTakeLinkRequest, (char* buffer, int size), {
+    stringToUTF8(String(Module["linkToOpen"] || ""), buffer, size);
+    Module["linkToOpen"] = "";
+});
 EM_JS(int, GrAutoplaySpeed, (), { return Module["autoplaySpeed"] | 0; });
 // clang-format on
 
@@ -71,6 +76,13 @@ void webpage::PublishAutoplay(int status, const std::string& report, const std::
 
 void webpage::PublishAutoplayProgress(long long frames, int match, bool battle) {
     GrPublishAutoplayProgress(static_cast<double>(frames), match, battle ? 1 : 0);
+}
+
+std::string webpage::TakeLinkRequest() {
+    std::string url(static_cast<std::size_t>(GrLinkRequestLength()) + 1, '\0');
+    GrTakeLinkRequest(url.data(), static_cast<int>(url.size()));
+    url.resize(url.size() - 1);
+    return url;
 }
 
 int webpage::AutoplaySpeed() {
