@@ -82,6 +82,8 @@ struct CoreDef;
     X(dailyTitle, "DAILY_TITLE", 1)                                                                   \
     X(dailyWaiting, "DAILY_WAITING", 0)                                                               \
     X(dailyPracticeOnly, "DAILY_PRACTICE_ONLY", 0)                                                    \
+    X(dailyGuidePractice, "DAILY_GUIDE_PRACTICE", 0)                                                  \
+    X(dailyAssistedToday, "DAILY_ASSISTED_TODAY", 0)                                                  \
     X(dailyStatPlayed, "DAILY_STAT_PLAYED", 0)                                                        \
     X(dailyStatWinRate, "DAILY_STAT_WIN_RATE", 0)                                                     \
     X(dailyStatStreak, "DAILY_STAT_STREAK", 0)                                                        \

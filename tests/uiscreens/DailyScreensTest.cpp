@@ -10,6 +10,7 @@
 
 #include "match/CoreController.h"
 #include "meta/AppTestKit.h"
+#include "meta/app/GuideMe.h"
 #include "meta/challenge/ChallengeController.h"
 #include "meta/challenge/DailyStats.h"
 #include "platform/engine/Clipboard.h"
@@ -102,6 +103,50 @@ TEST_F(DailyScreensTest, TheDailyButtonPlaysTheDaysMatchOnceScoredThenAsPractice
     EXPECT_EQ(daily->played->text, "1");
     daily->playButton->onClick.Invoke();
     EXPECT_TRUE(challenges->CurrentIsPractice());
+}
+
+// Guide me on: the popup says the day's match will be practice, and it is; the day's try stays open for
+// later. Switched on during the try, the popup says the day went to Guide me.
+TEST_F(DailyScreensTest, WithGuideMeTheDaysMatchIsPracticeAndSaysSo) {
+    const UtcDay day = *UtcDay::Parse(kDay);
+    auto roundUnderWay = [this] {
+        for (int frame = 0; frame < 600 && !Core().IsState(Core().GS_STARTED); ++frame)
+            scene->Tick(1.0f / 60.0f);
+        return Core().IsState(Core().GS_STARTED);
+    };
+    Start();
+    menu->Show();
+    GuideMe::SetEnabled(true);
+    menu->dailyButton->onClick.Invoke();
+    EXPECT_EQ(daily->status->text, "DAILY_GUIDE_PRACTICE");
+    EXPECT_EQ(KeyOf(*daily->playButton), "BTN_DAILY_PRACTICE");
+    daily->playButton->onClick.Invoke();
+    ASSERT_TRUE(roundUnderWay());
+    EXPECT_TRUE(challenges->CurrentIsPractice());
+    EXPECT_TRUE(challenges->CurrentIsAssisted());
+    EXPECT_FALSE(stats->Attempted(day));
+    EXPECT_EQ(stats->SavedData().assisted, 1);
+
+    app->Quit();
+    GuideMe::SetEnabled(false);
+    daily->Show();
+    EXPECT_EQ(daily->status->text, "DAILY_WAITING");
+    EXPECT_EQ(KeyOf(*daily->playButton), "BTN_DAILY_PLAY");
+    daily->playButton->onClick.Invoke();
+    ASSERT_TRUE(roundUnderWay());
+    EXPECT_TRUE(challenges->CurrentIsScoredDaily());
+    EXPECT_TRUE(stats->Attempted(day));
+
+    GuideMe::SetEnabled(true);  // mid-try
+    scene->Tick(1.0f / 60.0f);
+    EXPECT_TRUE(challenges->CurrentIsAssisted());
+    EXPECT_TRUE(challenges->CurrentIsPractice());
+    app->Quit();
+    GuideMe::SetEnabled(false);
+    daily->Show();
+    EXPECT_EQ(daily->status->text, "DAILY_ASSISTED_TODAY");
+    EXPECT_EQ(KeyOf(*daily->playButton), "BTN_DAILY_PRACTICE");
+    EXPECT_EQ(daily->played->text, "0");
 }
 
 TEST_F(DailyScreensTest, TheBarsShowTheFinalPlacesAndShareCopiesTheResult) {

@@ -5,6 +5,7 @@
 
 #include "core/TextKeys.h"
 #include "meta/app/AppController.h"
+#include "meta/app/GuideMe.h"
 #include "meta/challenge/ChallengeController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -100,8 +101,13 @@ void UIDailyStats::Refresh() {
     const UtcDay today = challenges->Today();
     const DailyStatsView v = challenges->stats->View(today);
     if (Text* t = title.Get()) t->text = LocalizedFormat(TextKeys::dailyTitle, today.ToString());
+    // With Guide me on, the day's match can only be practice (ChallengeController): said before it starts.
+    const bool practice = v.playedToday || GuideMe::Enabled();
     if (Text* t = status.Get())
-        t->text = Localized(v.playedToday ? TextKeys::dailyPracticeOnly : TextKeys::dailyWaiting);
+        t->text = Localized(v.assistedToday ? TextKeys::dailyAssistedToday
+                            : v.playedToday ? TextKeys::dailyPracticeOnly
+                            : practice      ? TextKeys::dailyGuidePractice
+                                            : TextKeys::dailyWaiting);
     if (Text* t = played.Get()) t->text = std::to_string(v.played);
     if (Text* t = winRate.Get()) t->text = std::to_string(v.winPercent);
     if (Text* t = streak.Get()) t->text = std::to_string(v.currentStreak);
@@ -121,8 +127,7 @@ void UIDailyStats::Refresh() {
         if (Text* t = rankCounts[static_cast<size_t>(i)].Get()) t->text = std::to_string(count);
     }
     if (LocalizedText* label = playLabel.Get())
-        label->ChangeKey(
-            std::string(v.playedToday ? TextKeys::buttonDailyPractice : TextKeys::buttonDailyPlay));
+        label->ChangeKey(std::string(practice ? TextKeys::buttonDailyPractice : TextKeys::buttonDailyPlay));
     if (Button* b = shareButton.Get()) b->interactable = !challenges->stats->SavedData().last.day.empty();
 }
 

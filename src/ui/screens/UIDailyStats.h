@@ -3,7 +3,8 @@
 // UIDailyStats: the daily challenge's popup over the main menu. The day, whether today's scored try is
 // still to come, the statistics (played, win rate, current and best streak, the mean distance of the
 // player's guesses), a bar chart of the final places, and three buttons: play the day's match (named
-// "Practice" once today's try has started), share the last result (the clipboard), close.
+// "Practice" once today's try has started, or while Guide me is on), share the last result (the clipboard),
+// close.
 //
 //   auto* daily = uibuild::CreateMenu<UIDailyStats>(root, "UIDailyStats", {.style = ..., .hideOnBack =
 //   true}); daily->Build();   // the ChallengeController is found beside the AppController, at Show
