@@ -34,6 +34,7 @@
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/util/Accessibility.h"
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/PauseController.h"
 #include "toolkit/util/VersionUtils.h"
@@ -94,6 +95,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     out->ambiances = services->AddComponent<AmbianceController>(ambiances.value());
     out->localization = services->AddComponent<LocalizationManager>(locales.value());
 
+    // The player's text size and reduced motion reach the engine before anything is laid out or emitted.
+    Accessibility::Apply();
     out->match = BuildMatchScene(scene, out->coreDef, options.touches);
     CoreController* controller = out->match.controller;
     MatchAds::Install(controller->hooks, out->publisher);

@@ -121,6 +121,11 @@ struct CoreDef;
     X(settingsLanguage, "SETTINGS_LANGUAGE", 0)                                                       \
     X(settingsCredits, "SETTINGS_CREDITS", 0)                                                         \
     X(settingsColourBlind, "SETTINGS_COLOUR_BLIND", 0)                                                \
+    /* The accessibility panel. Text size percent: {0} the percentage. */                           \
+    X(settingsAccessibility, "SETTINGS_ACCESSIBILITY", 0)                                             \
+    X(settingsTextSize, "SETTINGS_TEXT_SIZE", 0)                                                      \
+    X(settingsTextSizePercent, "SETTINGS_TEXT_SIZE_PERCENT", 1)                                       \
+    X(settingsReduceMotion, "SETTINGS_REDUCE_MOTION", 0)                                              \
     X(creditsText, "CREDITS_TEXT", 0)                                                                 \
     /* The house ad shown for videos. Countdown: {0} whole seconds left. */                           \
     X(adTitle, "AD_TITLE", 0)                                                                         \

@@ -57,6 +57,35 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsWholeParticlesAndCarriesFractions) {
     }
 }
 
+// The emission share thins the rate, the bursts and direct emits alike, carrying fractions, and 1 puts
+// back every particle.
+TEST_F(ParticleSystemTest, EmissionShareThinsEveryWayOfEmitting) {
+    struct Case {
+        float share;
+        int fromRate;    // 30 per second for 2 s
+        int fromBursts;  // a burst of 4 and one of 30
+        int fromEmits;   // 9 single emits
+    };
+    const Case cases[] = {{1.0f, 60, 34, 9}, {1.0f / 3.0f, 20, 11, 3}, {0.5f, 30, 17, 4}, {0.0f, 0, 0, 0}};
+    for (const Case& c : cases) {
+        ParticleSystem::SetEmissionShare(c.share);
+        ParticleSystem* rate = MakeSystem();
+        rate->rateOverTime = 30.0f;
+        rate->Play();
+        Run(rate, 20, 0.1f);
+        EXPECT_EQ(rate->particleCount(), c.fromRate) << c.share;
+        ParticleSystem* bursts = MakeSystem();
+        bursts->bursts = {{0.0f, 4}, {0.5f, 30}};
+        bursts->Play();
+        Run(bursts, 10, 0.1f);
+        EXPECT_EQ(bursts->particleCount(), c.fromBursts) << c.share;
+        ParticleSystem* emits = MakeSystem();
+        for (int i = 0; i < 9; ++i) emits->Emit(ParticleEmitParams{}, 1);
+        EXPECT_EQ(emits->particleCount(), c.fromEmits) << c.share;
+    }
+    ParticleSystem::SetEmissionShare(1.0f);
+}
+
 TEST_F(ParticleSystemTest, BurstsFireOncePerCycleOfALoopingSystem) {
     ParticleSystem* ps = MakeSystem();
     ps->duration = 2.0f;

@@ -120,5 +120,42 @@ TEST_F(UiTest, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_EQ(text->Layout(font).fontSize, 30);
 }
 
+// The player's text size scales the font and best fit's ceiling; the floor stays, so a text that must
+// shrink into its rect can shrink as far as before.
+TEST_F(UiTest, TextSizeScaleEnlargesFontsButNotBestFitsFloor) {
+    const FixedWidthFont font;
+    GameObject* go = AddRect(canvasObject->transform(), "Label", Box({0, 0}, {1000, 200}))->gameObject();
+    Text* text = go->AddComponent<Text>();
+    text->text = "hi";
+    text->fontSize = 30;
+    struct Case {
+        float scale;
+        int fixed;     // the plain text's size
+        int fitted;    // best fit 10..40 of a short text, room to spare
+        int squeezed;  // best fit of a text too long at any size
+    };
+    const Case cases[] = {
+        {1.0f, 30, 40, 10},
+        {1.25f, 38, 50, 10},  // 37.5 rounds up
+        {1.5f, 45, 60, 10},
+        {5.0f, 60, 80, 10},  // clamped to twice the authored size
+    };
+    for (const Case& c : cases) {
+        Text::SetSizeScale(c.scale);
+        text->text = "hi";
+        text->bestFit = false;
+        EXPECT_EQ(text->Layout(font).fontSize, c.fixed) << c.scale;
+        text->bestFit = true;
+        text->bestFitMinSize = 10;
+        text->bestFitMaxSize = 40;
+        EXPECT_EQ(text->Layout(font).fontSize, c.fitted) << c.scale;
+        text->text = std::string(400, 'x');
+        text->wrap = false;
+        EXPECT_EQ(text->Layout(font).fontSize, c.squeezed) << c.scale;
+        text->wrap = true;
+    }
+    Text::SetSizeScale(1.0f);
+}
+
 }  // namespace
 }  // namespace gr::testing

@@ -23,6 +23,7 @@ void ParticleSystem::Play() {
     if (emitting) return;
     cycleTime = 0.0;
     emitCarry = 0.0;
+    shareCarry = 0.0;
     playing = true;
     emitting = true;
     live.reserve(static_cast<size_t>(std::max(0, maxParticles)));
@@ -39,11 +40,25 @@ void ParticleSystem::Clear() {
     live.clear();
 }
 
+void ParticleSystem::SetEmissionShare(float share) {
+    emissionShare = std::clamp(share, 0.0f, 1.0f);
+}
+
+int ParticleSystem::Thinned(int count) {
+    if (emissionShare >= 1.0f || count <= 0) return count;
+    shareCarry += static_cast<double>(count) * emissionShare;
+    const double whole = std::floor(shareCarry + 1e-6);
+    shareCarry -= whole;
+    return static_cast<int>(whole);
+}
+
 void ParticleSystem::Emit(int count) {
+    count = Thinned(count);
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) EmitOne(nullptr);
 }
 
 void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
+    count = Thinned(count);
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) EmitOne(&params);
 }
 

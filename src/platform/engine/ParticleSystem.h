@@ -18,6 +18,10 @@
 //      bursts fire again); a one-shot stops emitting and stops playing once its last particle is gone.
 // Emission never exceeds maxParticles live particles; extra particles are dropped.
 //
+// SetEmissionShare thins every system at once (reduced motion asks for fewer particles): of what the rate,
+// the bursts and Emit ask for, only that share is emitted, the fractions carried from one call to the
+// next, so a share of 1/3 keeps every third trail particle and a third of each burst.
+//
 // Spaces: with Local, particle positions and velocities are in the object's local frame (they move with it);
 // with World they are in world space, placed from the object's pose when emitted. The emission shape is
 // in the object's local frame: a cone opening along +Z (base disc of `radius` in the XY plane, edges tilted
@@ -124,18 +128,26 @@ public:
 
     void SetRandomSeed(std::uint32_t seed) { rng = Random(seed); }
 
+    // Share of the asked-for particles every system emits, clamped to [0, 1]; 1 at start.
+    static void SetEmissionShare(float share);
+    static float EmissionShare() { return emissionShare; }
+
     void OnEnable() override;
     void Update() override;
 
 private:
     void EmitOne(const ParticleEmitParams* params);
+    // How many of `count` asked-for particles the emission share lets out now.
+    int Thinned(int count);
     void EmitBetween(double from, double to);
 
     Random rng;
     std::vector<Particle> live;
     // Double precision: frame times summed over a cycle must land on whole particles and burst times.
     double cycleTime = 0.0;
-    double emitCarry = 0.0;  // fraction of a particle owed by rateOverTime
+    double emitCarry = 0.0;   // fraction of a particle owed by rateOverTime
+    double shareCarry = 0.0;  // fraction of a particle owed under the emission share
+    static inline float emissionShare = 1.0f;
     bool playing = false;
     bool emitting = false;
     bool autoPlayPending = false;

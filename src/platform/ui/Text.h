@@ -3,6 +3,10 @@
 // Text: a UTF-8 string drawn in a font, inside its rect. Layout (line breaks, alignment, best fit) is
 // TextLayout's, given the font's metrics.
 //
+// SetSizeScale enlarges every text of the UI at once (the player's text size): the font size and best
+// fit's largest size are multiplied by it, best fit's smallest size is not, so a text that must shrink to
+// stay in its rect still can. Rects are not touched.
+//
 //   auto* label = go->AddComponent<Text>();
 //   label->text = "Paris";
 //   label->alignment = TextAnchor::MiddleCenter;
@@ -26,9 +30,17 @@ public:
     int bestFitMinSize = 10;
     int bestFitMaxSize = 40;
 
+    // The settings layout uses: these fields with the text size scale applied.
     TextSettings Settings() const;
     // Lines of `text` in the rect, in the text's local space.
     TextLayoutResult Layout(const FontMetrics& metrics) const;
+
+    // 1 is the authored size; values below 0.5 or above 2 are clamped.
+    static void SetSizeScale(float scale);
+    static float SizeScale() { return sizeScale; }
+
+private:
+    static inline float sizeScale = 1.0f;
 };
 
 }  // namespace gr

@@ -1,76 +1,26 @@
 #include "ui/screens/UISettings.h"
 
-#include "actors/contestants/ContestantPalette.h"
 #include "core/TextKeys.h"
 #include "meta/app/AppSettings.h"
 #include "meta/app/DistanceUnits.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/util/VersionUtils.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/screens/UISwitchRow.h"
 #include "ui/widgets/UIInputBlocker.h"
 
 #include <algorithm>
 
-#include <glm/common.hpp>
-
 namespace gr {
 namespace {
 
-// The switch's look: the knob slides to its side and the track takes the on colour, eased on unscaled
-// time (the settings open over a paused game).
-class UISwitchKnob : public Component {
-public:
-    Ref<Toggle> toggle;
-    Ref<RectTransform> knob;
-    Ref<Image> track;
-    float travel = 50.0f;  // the knob's offset from the track's middle, reference pixels
-    float speed = 14.0f;   // share of the way per second
-
-protected:
-    void Start() override { Apply(1.0f); }
-    void Update() override { Apply(std::min(1.0f, speed * Time::unscaledDeltaTime())); }
-
-private:
-    void Apply(float k) {
-        const Toggle* t = toggle.Get();
-        RectTransform* k_rect = knob.Get();
-        if (t == nullptr || k_rect == nullptr) return;
-        const float goal = t->isOn() ? 1.0f : 0.0f;
-        side += (goal - side) * k;
-        k_rect->SetAnchoredPosition({(side * 2.0f - 1.0f) * travel, 0.0f});
-        if (Image* image = track.Get())
-            image->color = glm::mix(glm::vec4(0.55f, 0.57f, 0.66f, 1.0f), uibuild::Palette::Grass, side);
-    }
-    float side = 0.0f;
-};
-
 // The card's rows, top down under the title; five of them and the Close button below fit the card, whose
 // height the shortest screens allow, with every control a thumb's size there.
-constexpr float kRowHeight = 190.0f;
+constexpr float kRowHeight = uibuild::kSwitchRowHeight;
 constexpr float RowTop(int row) {
     return -180.0f - 200.0f * static_cast<float>(row);
-}
-
-// A switch: a wide pressable row with its label and a track whose knob slides to on or off.
-Toggle* AddSwitch(Transform* parent, const std::string& name, float y, std::string_view key) {
-    using namespace uibuild;
-    Image* row = AddImage(parent, name, Box({0.5f, 1.0f}, {0, y}, {760, kRowHeight}), Palette::Sky);
-    auto* toggle = row->gameObject()->AddComponent<Toggle>();
-    AddLocalizedText(row->transform(), "Label", Box({0.0f, 0.5f}, {40, 0}, {460, kRowHeight}), key, 60,
-                     Palette::White, TextAnchor::MiddleLeft);
-    Image* track =
-        AddImage(row->transform(), "Track", Box({1.0f, 0.5f}, {-40, 0}, {200, 100}), Palette::Grass);
-    track->raycastTarget = false;
-    Image* knob = AddImage(track->transform(), "Knob", Box({0.5f, 0.5f}, {0, 0}, {84, 84}), Palette::White);
-    knob->raycastTarget = false;
-    auto* look = row->gameObject()->AddComponent<UISwitchKnob>();
-    look->toggle = toggle;
-    look->knob = RectTransform::Of(knob->gameObject());
-    look->track = track;
-    return toggle;
 }
 
 }  // namespace
@@ -83,8 +33,8 @@ void UISettings::Build() {
     Transform* card =
         AddImage(area, "Card", Box({0.5f, 0.5f}, {0, 0}, {900, 1480}), Palette::Grape)->transform();
     AddLocalizedText(card, "Title", Box({0.5f, 1.0f}, {0, -20}, {800, 150}), TextKeys::settingsTitle, 80);
-    soundsToggle = AddSwitch(card, "Sound", RowTop(0), TextKeys::settingsSound);
-    vibrationToggle = AddSwitch(card, "Vibration", RowTop(1), TextKeys::settingsVibration);
+    soundsToggle = AddSwitchRow(card, "Sound", RowTop(0), TextKeys::settingsSound);
+    vibrationToggle = AddSwitchRow(card, "Vibration", RowTop(1), TextKeys::settingsVibration);
     // Language, its code and the distance unit share a row; credits and privacy share the next, their labels
     // shrinking to fit the longer languages.
     languageButton =
@@ -110,7 +60,9 @@ void UISettings::Build() {
                 text->bestFitMinSize = 28;
                 text->bestFitMaxSize = 56;
             }
-    colourBlindToggle = AddSwitch(card, "ColourBlind", RowTop(4), TextKeys::settingsColourBlind);
+    accessibilityButton =
+        AddLocalizedButton(card, "Accessibility", Box({0.5f, 1.0f}, {0, RowTop(4)}, {760, kRowHeight}),
+                           TextKeys::settingsAccessibility, Palette::Sky, 60);
     closeButton = AddLocalizedButton(card, "Close", Box({0.5f, 0.0f}, {0, 80}, {480, 190}),
                                      TextKeys::buttonClose, Palette::Coral);
     version = AddText(card, "Version", Box({0.5f, 0.0f}, {0, 12}, {800, 60}), "", 40);
@@ -122,6 +74,12 @@ void UISettings::Build() {
                                       TextKeys::buttonBack, Palette::Coral);
     credits->SetActive(false);
     creditsPanel = credits;
+    GameObject* access = AddImage(card, "AccessibilityPanel", Full(), Palette::Grape)->gameObject();
+    UIAccessibility* accessView = access->AddComponent<UIAccessibility>();
+    accessView->Build();
+    accessibility = accessView;
+    access->SetActive(false);
+    accessibilityPanel = access;
 
     subscriptions.push_back(soundsToggle->onValueChanged.Subscribe([this](bool on) { ToggleAudio(on); }));
     subscriptions.push_back(
@@ -129,8 +87,8 @@ void UISettings::Build() {
     subscriptions.push_back(gdprButton->onClick.Subscribe([this] { ShowGdpr(); }));
     subscriptions.push_back(languageButton->onClick.Subscribe([this] { NextLanguage(); }));
     subscriptions.push_back(unitsButton->onClick.Subscribe([this] { NextUnit(); }));
-    subscriptions.push_back(
-        colourBlindToggle->onValueChanged.Subscribe([this](bool on) { ToggleColourBlind(on); }));
+    subscriptions.push_back(accessibilityButton->onClick.Subscribe([this] { ToggleAccessibility(); }));
+    subscriptions.push_back(accessView->backButton->onClick.Subscribe([this] { ToggleAccessibility(); }));
     subscriptions.push_back(creditsButton->onClick.Subscribe([this] { ToggleCredits(); }));
     subscriptions.push_back(back->onClick.Subscribe([this] { ToggleCredits(); }));
     subscriptions.push_back(closeButton->onClick.Subscribe([this] { Hide(); }));
@@ -147,7 +105,6 @@ void UISettings::Show() {
         if (Toggle* t = vibrationToggle.Get()) t->SetIsOnWithoutNotify(s->VibrationsEnabled());
         if (Toggle* t = soundsToggle.Get()) t->SetIsOnWithoutNotify(s->AudioEnabled());
     }
-    if (Toggle* t = colourBlindToggle.Get()) t->SetIsOnWithoutNotify(ContestantPalette::Enabled());
     RefreshUnits();
     if (Text* t = version.Get()) {
         const std::string name = VersionUtils::GetVersionData().GetVersionLongName();
@@ -155,6 +112,7 @@ void UISettings::Show() {
         t->text = l10n ? l10n->LocalizeFormat(TextKeys::settingsVersion, name) : name;
     }
     if (GameObject* c = creditsPanel.Get()) c->SetActive(false);
+    if (GameObject* a = accessibilityPanel.Get()) a->SetActive(false);
     if (Button* gdpr = gdprButton.Get()) gdpr->gameObject()->SetActive(false);
     AppController* app = appController.Get();
     if (app != nullptr && app->publisher != nullptr) {
@@ -170,10 +128,6 @@ void UISettings::NextUnit() {
     SetPreferredDistanceUnit(PreferredDistanceUnit() == DistanceUnit::Miles ? DistanceUnit::Kilometres
                                                                             : DistanceUnit::Miles);
     RefreshUnits();
-}
-
-void UISettings::ToggleColourBlind(bool on) {
-    ContestantPalette::SetEnabled(on);
 }
 
 void UISettings::RefreshUnits() {
@@ -212,6 +166,22 @@ void UISettings::RefreshLanguage() {
     if (label == nullptr) return;
     const LocaleDef* locale = l10n ? l10n->CurrentLocale() : nullptr;
     label->text = locale ? locale->languageCode : "";
+}
+
+void UISettings::ToggleAccessibility() {
+    GameObject* a = accessibilityPanel.Get();
+    if (a == nullptr) return;
+    a->SetActive(!a->activeSelf());
+    if (UIAccessibility* view = accessibility.Get(); view != nullptr && a->activeSelf()) view->Open();
+}
+
+bool UISettings::OnBack() {
+    for (GameObject* panel : {accessibilityPanel.Get(), creditsPanel.Get()})
+        if (panel != nullptr && panel->activeSelf()) {
+            panel->SetActive(false);
+            return true;
+        }
+    return UIMenu::OnBack();
 }
 
 void UISettings::ToggleCredits() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // UISettings: the settings popup over the main menu. Sound and vibration switches (the saved settings),
-// the language (each press moves to the next locale), the distance unit and the colour-blind palette
-// (both in the preference store), the privacy button (only where the publisher says
-// consent applies), the credits (UICredits, over the card) and the version. Back or Close hides it.
+// the language (each press moves to the next locale), the distance unit (in the preference store), the
+// privacy button (only where the publisher says consent applies), the credits (UICredits) and the
+// accessibility panel (UIAccessibility), each over the card, and the version. Close hides it; the back key
+// closes an open panel first.
 
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "ui/framework/UIMenu.h"
+#include "ui/screens/UIAccessibility.h"
 #include "ui/screens/UICredits.h"
 
 namespace gr {
@@ -27,9 +29,11 @@ public:
     Ref<Button> gdprButton;
     Ref<Button> languageButton;
     Ref<Text> languageLabel;
-    Ref<Button> unitsButton;        // cycles km / mi
-    Ref<Text> unitsLabel;           // "Distances: km", the unit in use
-    Ref<Toggle> colourBlindToggle;  // contestants, bands and the death circle in the colour-blind palette
+    Ref<Button> unitsButton;  // cycles km / mi
+    Ref<Text> unitsLabel;     // "Distances: km", the unit in use
+    Ref<Button> accessibilityButton;
+    Ref<GameObject> accessibilityPanel;
+    Ref<UIAccessibility> accessibility;
     Ref<Button> creditsButton;
     Ref<GameObject> creditsPanel;
     Ref<UICredits> creditsView;
@@ -43,8 +47,9 @@ public:
     void ShowGdpr();
     void NextLanguage();
     void ToggleCredits();
+    void ToggleAccessibility();
     void NextUnit();
-    void ToggleColourBlind(bool on);
+    bool OnBack() override;
 
 private:
     void RefreshUnits();
