@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <set>
 
 namespace gr {
 namespace {
@@ -91,6 +93,81 @@ TEST(WeldVertices, SharesExactCopiesOnlyAndKeepsEveryTriangle) {
         EXPECT_EQ(now.normal, was.normal);
         EXPECT_EQ(now.uv, was.uv);
         EXPECT_EQ(now.color, was.color);
+    }
+}
+
+// What the GPU keeps with back faces culled: the triangles whose corners, projected, wind counter-clockwise.
+// Returns +1 for kept, -1 for culled, 0 for too close to call (edge-on or crossing the eye's plane).
+int GpuKeeps(const glm::mat4& toClip, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec2 ndc[3];
+    const glm::vec3 corners[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec4 clip = toClip * glm::vec4(corners[i], 1.0f);
+        if (clip.w <= 1e-3f) return 0;
+        ndc[i] = glm::vec2(clip) / clip.w;
+    }
+    const glm::vec2 e1 = ndc[1] - ndc[0], e2 = ndc[2] - ndc[0];
+    const float area = e1.x * e2.y - e1.y * e2.x;
+    return area > 1e-7f ? 1 : area < -1e-7f ? -1 : 0;
+}
+
+TEST(FrontFacingTriangles, KeepsWhatBackFaceCullingKeepsAndDropsTheRest) {
+    const MeshData sphere = BuildUvSphere(1.0f, 64, 32);
+    const FacePlanes faces = BuildFacePlanes(sphere);
+    ASSERT_EQ(faces.planes.size(), sphere.indices.size() / 3);
+    struct Case {
+        const char* what;
+        glm::vec3 eye;
+        glm::mat4 model;  // where the sphere stands; the eye is given in the world
+    };
+    const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), 2.1f, glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f)));
+    const glm::mat4 movedAndScaled =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -0.2f, 1.0f)), glm::vec3(1.7f));
+    const Case cases[] = {
+        {"the match camera", {0.0f, 0.0f, -2.6f}, glm::mat4(1.0f)},
+        {"over the north pole", {0.0f, 3.0f, -0.01f}, glm::mat4(1.0f)},
+        {"close to the ground", {0.2f, 0.1f, -1.05f}, glm::mat4(1.0f)},
+        {"far away", {-40.0f, 12.0f, 30.0f}, glm::mat4(1.0f)},
+        {"a turned globe", {0.0f, 0.0f, -2.6f}, turned},
+        {"a moved and scaled globe", {0.0f, 0.4f, -3.0f}, movedAndScaled},
+    };
+    std::vector<std::uint32_t> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 eyeInModel(glm::inverse(c.model) * glm::vec4(c.eye, 1.0f));
+        FrontFacingTriangles(faces, eyeInModel, kept);
+        ASSERT_EQ(kept.size() % 3, 0u);
+        std::set<std::uint32_t> keptFirst;  // triangles are told apart by their first index position
+        for (std::size_t k = 0; k < kept.size(); k += 3) {
+            bool found = false;
+            for (std::size_t t = 0; t < sphere.indices.size() && !found; t += 3)
+                found = sphere.indices[t] == kept[k] && sphere.indices[t + 1] == kept[k + 1] &&
+                        sphere.indices[t + 2] == kept[k + 2] &&
+                        keptFirst.insert(static_cast<std::uint32_t>(t)).second;
+            ASSERT_TRUE(found) << "kept triangle " << k / 3 << " is not one of the mesh's, or twice";
+        }
+        // Any direction the eye looks in: the projection only decides the winding, not which side is seen.
+        const glm::vec3 target(c.model[3]);
+        const glm::mat4 toClip = glm::perspectiveLH_NO(glm::radians(60.0f), 0.5625f, 0.01f, 100.0f) *
+                                 glm::lookAtLH(c.eye, target, glm::vec3(0.0f, 1.0f, 0.0f)) * c.model;
+        int gpuKept = 0, gpuCulled = 0, keptNeedlessly = 0;
+        for (std::size_t t = 0; t < sphere.indices.size(); t += 3) {
+            const int gpu = GpuKeeps(toClip, sphere.vertices[sphere.indices[t]].position,
+                                     sphere.vertices[sphere.indices[t + 1]].position,
+                                     sphere.vertices[sphere.indices[t + 2]].position);
+            const bool ours = keptFirst.count(static_cast<std::uint32_t>(t)) > 0;
+            if (gpu > 0) {
+                ++gpuKept;
+                EXPECT_TRUE(ours) << "triangle " << t / 3 << " faces the eye but was dropped";
+            } else if (gpu < 0) {
+                ++gpuCulled;
+                if (ours) ++keptNeedlessly;
+            }
+        }
+        EXPECT_GT(gpuKept, 0);
+        EXPECT_GT(gpuCulled, 0);
+        // Keeping a back face costs only time (the GPU still culls it): the few at the silhouette are fine.
+        EXPECT_LE(keptNeedlessly, gpuCulled / 100) << "of " << gpuCulled << " facing away";
     }
 }
 

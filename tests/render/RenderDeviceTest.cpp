@@ -112,6 +112,42 @@ TEST_F(RenderDeviceTest, DrawsCountTrianglesAndSkipBrokenItemsLoggingOnce) {
                      "RenderDevice: draw skipped, mesh broken / shader lit / texture white is not usable"));
 }
 
+TEST_F(RenderDeviceTest, ATriangleSubsetIsDrawnInsteadOfTheMeshsOwnIndicesIfItFits) {
+    const MeshHandle globe = device.CreateMesh(BuildUvSphere(1.0f, 8, 4), "globe");  // 45 vertices
+    const std::vector<std::uint32_t> two = {0, 9, 10, 10, 1, 0};
+    const std::vector<std::uint32_t> partial = {0, 9};
+    const std::vector<std::uint32_t> beyond = {0, 9, 45};
+    struct Case {
+        const char* what;
+        const std::vector<std::uint32_t>* indices;
+        int firstIndex, indexCount;
+        int triangles;  // -1: skipped
+    };
+    const Case cases[] = {
+        {"whole subset", &two, 0, -1, 2},
+        {"a range of the subset", &two, 3, 3, 1},
+        {"not whole triangles", &partial, 0, -1, -1},
+        {"past the vertices", &beyond, 0, -1, -1},
+    };
+    log.Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawItem item(globe);
+        item.indices = *c.indices;
+        item.firstIndex = c.firstIndex;
+        item.indexCount = c.indexCount;
+        device.BeginFrame(FrameDesc{});
+        device.Draw(item);
+        const FrameStats stats = device.EndFrame();
+        EXPECT_EQ(stats.triangles, std::max(c.triangles, 0));
+        EXPECT_EQ(stats.skippedDraws, c.triangles < 0 ? 1 : 0);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line for the mesh, not one per bad draw";
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "RenderDevice: draw skipped, the triangles given for mesh globe "
+                             "are not whole or point past its 45 vertices"));
+}
+
 TEST_F(RenderDeviceTest, DrawOutsideAFrameIsRefused) {
     const MeshHandle mesh = device.CreateMesh(Triangle(), "tri");
     device.Draw({mesh});

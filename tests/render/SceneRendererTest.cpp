@@ -32,6 +32,7 @@ struct Seen {
     DrawItem item;
     int instances = 1;
     std::vector<glm::vec4> tints;
+    std::vector<std::uint32_t> indices;  // the triangle subset, when the draw had one
 };
 
 class SceneRendererTest : public ::testing::Test {
@@ -41,10 +42,12 @@ protected:
         EXPECT_TRUE(device.Setup());
         EXPECT_TRUE(renderer.Setup());
         device.SetDrawObserver([this](const DrawItem& item) {
-            Seen seen{item, item.instances.empty() ? 1 : static_cast<int>(item.instances.size()), {}};
+            Seen seen{item, item.instances.empty() ? 1 : static_cast<int>(item.instances.size()), {}, {}};
             seen.tints.assign(item.instanceTints.begin(), item.instanceTints.end());
+            seen.indices.assign(item.indices.begin(), item.indices.end());
             seen.item.instances = {};
             seen.item.instanceTints = {};
+            seen.item.indices = {};
             draws.push_back(seen);
         });
     }
@@ -182,7 +185,40 @@ TEST_F(SceneRendererTest, MeshesSmallOnScreenAreDrawnWithTheirCoarserVersions) {
         EXPECT_GT(levels[0], levels[1]) << "the coarser version has fewer triangles";
         EXPECT_GT(levels[1], levels[2]);
     }
-    EXPECT_EQ(triangles[globe][0], 96 * 48 * 2 - 2 * 96) << "close up, the full globe";
+    // Close up, the finest globe; only its part that faces the camera is sent (about a sixth of it from
+    // here, far more than the coarser version's).
+    const int finest = 96 * 48 * 2 - 2 * 96;
+    EXPECT_GT(triangles[globe][0], finest / 8);
+    EXPECT_LT(triangles[globe][0], finest / 2);
+}
+
+TEST_F(SceneRendererTest, TheGlobeSendsOnlyTheTrianglesThatFaceTheCamera) {
+    GameObject* globe = AddMeshObject("Globe", MakeMaterial());
+    const auto frontTriangles = [&] {
+        const SceneFrameStats stats = DrawFrame();
+        EXPECT_EQ(draws.size(), 1u);
+        std::set<std::vector<std::uint32_t>> triangles;
+        if (draws.empty()) return std::make_pair(stats.device.triangles, triangles);
+        const std::vector<std::uint32_t>& indices = draws[0].indices;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+            triangles.insert({indices[i], indices[i + 1], indices[i + 2]});
+        return std::make_pair(stats.device.triangles, triangles);
+    };
+    const auto [facing, front] = frontTriangles();
+    globe->transform()->SetLocalRotation(math::Ry(180.0f));
+    const auto [turnedCount, back] = frontTriangles();
+    // A mirrored globe winds the other way; it goes to the GPU whole, which culls it itself.
+    globe->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    globe->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    const auto [whole, none] = frontTriangles();
+
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(facing, static_cast<int>(front.size()));
+    EXPECT_GT(facing, whole / 5);
+    EXPECT_LT(facing, whole * 2 / 5) << "from 2.6 radii away, less than a third of the sphere is in sight";
+    EXPECT_EQ(turnedCount, facing) << "the same view of a symmetric mesh";
+    for (const auto& triangle : back)
+        ASSERT_FALSE(front.count(triangle)) << "turned half a turn, the globe shows its other half";
 }
 
 TEST_F(SceneRendererTest, InactiveObjectsDisabledRenderersAndZeroScaleAreNotDrawn) {

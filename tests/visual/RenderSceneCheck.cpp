@@ -215,6 +215,13 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The measured frames' draw, on its own so that a profiler can count just these frames
+// (valgrind --tool=callgrind --toggle-collect='*TimedDraw*'): the first frames compile shaders.
+[[gnu::noinline]] SceneFrameStats TimedDraw(SceneRenderer& renderer, const Scene& scene, int width,
+                                            int height) {
+    return renderer.Draw(scene, width, height);
+}
+
 int Bench(int width, int height, int frames, int soldiers, const std::string& shot) {
     visual::HiddenGlWindow window;
     if (!window.Open(width, height, "render check")) {
@@ -240,7 +247,7 @@ int Bench(int width, int height, int frames, int soldiers, const std::string& sh
         scene.Tick(1.0f / 60.0f);  // particles move, live and die
         const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        stats = renderer.Draw(scene, width, height);
+        stats = i < 10 ? renderer.Draw(scene, width, height) : TimedDraw(renderer, scene, width, height);
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = ThreadCpuMs();
         // As the game's window loop does: no glFinish, so the driver may still be filling the last frame's

@@ -62,6 +62,38 @@ void WeldVertices(MeshData& mesh) {
     mesh.vertices = std::move(kept);
 }
 
+FacePlanes BuildFacePlanes(const MeshData& mesh) {
+    FacePlanes faces;
+    faces.triangles = mesh.indices;
+    faces.planes.reserve(mesh.indices.size() / 3);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[t]].position;
+        const glm::vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
+        const glm::vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
+        const glm::vec3 cross = glm::cross(b - a, c - a);
+        faces.planes.emplace_back(cross, glm::dot(cross, a));
+    }
+    return faces;
+}
+
+void FrontFacingTriangles(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint32_t>& out) {
+    out.clear();
+    out.reserve(faces.triangles.size() / 2);
+    // Counter-clockwise from the front in a left-handed space: the edges' cross product points away from
+    // an eye that sees the front, so the eye lies below the plane. The margin keeps the triangles the GPU
+    // could still round to front-facing at the silhouette (scaled by the plane's and the eye's sizes, as the
+    // products' rounding is).
+    const float eyeSize = std::abs(eye.x) + std::abs(eye.y) + std::abs(eye.z);
+    for (std::size_t t = 0; t < faces.planes.size(); ++t) {
+        const glm::vec4& p = faces.planes[t];
+        const float side = p.x * eye.x + p.y * eye.y + p.z * eye.z - p.w;
+        const float margin = 1e-4f * (std::abs(p.x) + std::abs(p.y) + std::abs(p.z)) * (eyeSize + 1.0f);
+        if (side < margin)
+            out.insert(out.end(), faces.triangles.begin() + 3 * static_cast<std::ptrdiff_t>(t),
+                       faces.triangles.begin() + 3 * static_cast<std::ptrdiff_t>(t) + 3);
+    }
+}
+
 float BoundingRadius(const MeshData& mesh) {
     float radius = 0.0f;
     for (const Vertex& v : mesh.vertices) radius = std::max(radius, glm::length(v.position));

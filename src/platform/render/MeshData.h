@@ -38,6 +38,18 @@ MeshData BuildUvSphere(float radius, int segments, int rings);
 // corners of each flat face this way. Triangles and their order stay as they were.
 void WeldVertices(MeshData& mesh);
 
+// Each triangle's plane, for choosing on the CPU the triangles that face a viewpoint: a large mesh drawn with
+// back faces culled then sends the GPU only those (the globe's far side never reaches the vertex stage).
+struct FacePlanes {
+    std::vector<glm::vec4> planes;         // per triangle: xyz the cross product of its edges, w its offset
+    std::vector<std::uint32_t> triangles;  // the mesh's indices, three per plane
+};
+FacePlanes BuildFacePlanes(const MeshData& mesh);
+
+// The indices of the triangles that face `eye` (in the mesh's own space), in the mesh's order: every
+// triangle that back-face culling would keep, and the ones seen edge-on. `out` is overwritten.
+void FrontFacingTriangles(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint32_t>& out);
+
 // The farthest a vertex lies from the mesh's origin (0 for an empty mesh).
 float BoundingRadius(const MeshData& mesh);
 

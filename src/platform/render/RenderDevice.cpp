@@ -38,6 +38,7 @@ struct MeshSlot {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::size_t vertexCount = 0;
     bool dynamic = false;
 };
 
@@ -185,6 +186,9 @@ struct RenderDevice::Pools {
     std::vector<GLuint> instanceBuffers;
     std::size_t instanceBuffersUsed = 0;
     std::vector<InstanceData> instanceScratch;
+    // The same for the index subsets of DrawItem::indices.
+    std::vector<GLuint> indexBuffers;
+    std::size_t indexBuffersUsed = 0;
     ShaderHandle boundShader;  // what the GL state holds now, to skip repeated uniform uploads
     bool frameUniformsSet = false;
 };
@@ -225,6 +229,8 @@ RenderDevice::~RenderDevice() {
             glDeleteTextures(1, &slot.payload.texture);
     if (!pools->instanceBuffers.empty())
         glDeleteBuffers(static_cast<GLsizei>(pools->instanceBuffers.size()), pools->instanceBuffers.data());
+    if (!pools->indexBuffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(pools->indexBuffers.size()), pools->indexBuffers.data());
 }
 
 bool RenderDevice::Setup() {
@@ -327,6 +333,14 @@ void UploadMeshData(const MeshSlot& slot, const MeshData& data) {
     glBindVertexArray(0);
 }
 
+// A subset of triangles must be whole and stay within the vertices it indexes.
+bool SubsetFits(std::span<const std::uint32_t> indices, std::size_t vertexCount) {
+    if (indices.size() % 3 != 0) return false;
+    std::uint32_t highest = 0;
+    for (const std::uint32_t index : indices) highest = std::max(highest, index);
+    return highest < vertexCount;
+}
+
 }  // namespace
 
 MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name, bool dynamic) {
@@ -334,6 +348,7 @@ MeshHandle RenderDevice::CreateMesh(const MeshData& data, std::string_view name,
     if (!CheckMeshData(data, name, dynamic)) return fail();
     MeshSlot slot;
     slot.indexCount = static_cast<GLsizei>(data.indices.size());
+    slot.vertexCount = data.vertices.size();
     slot.dynamic = dynamic;
     if (backend == GraphicsBackend::Dummy)
         return MeshHandle{pools->meshes.Add(ResourceState::Valid, name, slot)};
@@ -368,6 +383,7 @@ bool RenderDevice::UpdateMesh(MeshHandle handle, const MeshData& data) {
     }
     if (!CheckMeshData(data, slot->name, true)) return false;
     slot->payload.indexCount = static_cast<GLsizei>(data.indices.size());
+    slot->payload.vertexCount = data.vertices.size();
     if (backend == GraphicsBackend::Dummy) return true;
     UploadMeshData(slot->payload, data);
     return true;
@@ -455,6 +471,7 @@ void RenderDevice::BeginFrame(const FrameDesc& frame) {
     stats = FrameStats{};
     pools->boundShader = {};
     pools->instanceBuffersUsed = 0;
+    pools->indexBuffersUsed = 0;
     if (backend == GraphicsBackend::Dummy) return;
 
     glViewport(0, 0, std::max(frame.width, 0), std::max(frame.height, 0));
@@ -501,8 +518,20 @@ void RenderDevice::Draw(const DrawItem& item) {
         }
         return;
     }
-    const GLsizei first = std::clamp<GLsizei>(item.firstIndex, 0, mesh->payload.indexCount);
-    const GLsizei available = mesh->payload.indexCount - first;
+    const bool ownIndices = !item.indices.empty();
+    if (ownIndices && !SubsetFits(item.indices, mesh->payload.vertexCount)) {
+        ++stats.skippedDraws;
+        if (pools->reportedDraws.insert((3ull << 32) | item.mesh.id).second)
+            Log::Error(
+                "RenderDevice: draw skipped, the triangles given for mesh {0} are not whole or point "
+                "past its {1} vertices",
+                mesh->name, mesh->payload.vertexCount);
+        return;
+    }
+    const GLsizei indexTotal =
+        ownIndices ? static_cast<GLsizei>(item.indices.size()) : mesh->payload.indexCount;
+    const GLsizei first = std::clamp<GLsizei>(item.firstIndex, 0, indexTotal);
+    const GLsizei available = indexTotal - first;
     const GLsizei indexCount =
         item.indexCount >= 0 ? std::min<GLsizei>(item.indexCount, available) : available;
     const void* indexOffset =
@@ -597,8 +626,20 @@ void RenderDevice::Draw(const DrawItem& item) {
                               reinterpret_cast<const void*>(static_cast<std::size_t>(c) * sizeof(glm::vec4)));
         glVertexAttribDivisor(location, 1);
     }
+    if (ownIndices) {
+        if (pools->indexBuffersUsed == pools->indexBuffers.size()) {
+            GLuint buffer = 0;
+            glGenBuffers(1, &buffer);
+            pools->indexBuffers.push_back(buffer);
+        }
+        // The element buffer is part of the vertex array's state: the mesh's own goes back after the draw.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pools->indexBuffers[pools->indexBuffersUsed++]);
+        WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.indices.size_bytes()),
+                    item.indices.data(), true);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
                             static_cast<GLsizei>(scratch.size()));
+    if (ownIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->payload.indexBuffer);
     glBindVertexArray(0);
 }
 

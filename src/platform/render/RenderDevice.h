@@ -27,8 +27,9 @@
 //
 // Instancing: DrawItem::instances (model matrices) with optional instanceTints draws the mesh once per
 // entry in one draw call; without instances the item's own model and tint are used (as one instance: every
-// draw has the same vertex layout). Dynamic meshes
-// (CreateMesh with dynamic = true) are rewritten each frame with UpdateMesh: particles, lines, UI quads.
+// draw has the same vertex layout). DrawItem::indices draws a subset of a mesh's triangles chosen each
+// frame. Dynamic meshes (CreateMesh with dynamic = true) are rewritten each frame with UpdateMesh:
+// particles, lines, UI quads.
 
 #include "platform/render/Bitmap.h"
 #include "platform/render/MeshData.h"
@@ -116,6 +117,9 @@ struct DrawItem {
     bool cullBack = true;
     int firstIndex = 0;   // draw indices [firstIndex, firstIndex + indexCount) (batches of one dynamic mesh)
     int indexCount = -1;  // -1: to the end
+    // Non-empty: these triangles of the mesh's vertices instead of its own indices (a subset chosen this
+    // frame, such as the globe's camera-facing half); firstIndex and indexCount then apply to these.
+    std::span<const std::uint32_t> indices;
 
     std::span<const glm::mat4> instances;      // non-empty: one copy per matrix, one draw call
     std::span<const glm::vec4> instanceTints;  // empty or one per instance (times tint)

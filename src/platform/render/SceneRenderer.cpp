@@ -28,6 +28,9 @@ namespace gr {
 namespace {
 
 constexpr std::string_view kParticleMesh = "Particle";
+// From this many triangles a mesh drawn once is culled on the CPU as well: choosing its front half costs
+// less than the vertex work on its back half (a software rasteriser does that work on our thread).
+constexpr std::size_t kCpuCulledTriangles = 1000;
 
 constexpr const char* kSkyProperties[6] = {"_FrontTex", "_BackTex", "_LeftTex",
                                            "_RightTex", "_UpTex",   "_DownTex"};
@@ -160,8 +163,15 @@ const SceneRenderer::MeshEntry& SceneRenderer::MeshNamed(const std::string& name
         Log::Warning("SceneRenderer: no mesh named \"{0}\", drawn as a box", name);
     entry->handle = device.CreateMesh(entry->info.data, name);
     entry->radius = BoundingRadius(entry->info.data);
-    for (const MeshLod& lod : entry->info.coarser)
+    const auto keepFaces = [&](MeshHandle handle, const MeshData& data) {
+        if (data.indices.size() / 3 >= kCpuCulledTriangles && !entry->info.wrapsSphere)
+            entry->faces.emplace_back(handle, BuildFacePlanes(data));
+    };
+    keepFaces(entry->handle, entry->info.data);
+    for (const MeshLod& lod : entry->info.coarser) {
         entry->coarser.emplace_back(lod.belowPixels, device.CreateMesh(lod.data, name + " (coarse)"));
+        keepFaces(entry->coarser.back().second, lod.data);
+    }
     entry->info.data = MeshData{};
     entry->info.coarser.clear();
     return *meshes.emplace(name, std::move(entry)).first->second;
@@ -272,6 +282,17 @@ DrawItem SceneRenderer::MaterialDraw(const MeshItem& item, glm::vec4& tint) {
     return draw;
 }
 
+void SceneRenderer::KeepFrontFaces(const MeshEntry& mesh, const glm::mat4& model, DrawItem& draw) {
+    if (!draw.cullBack || draw.wrapSphere.w > 0.0f) return;
+    const auto it = std::find_if(mesh.faces.begin(), mesh.faces.end(),
+                                 [&](const auto& f) { return f.first.id == draw.mesh.id; });
+    // A mirroring model turns the winding over; such a copy is left to the GPU.
+    if (it == mesh.faces.end() || glm::determinant(glm::mat3(model)) <= 0.0f) return;
+    const glm::vec3 eye(glm::inverse(model) * glm::vec4(eyePosition, 1.0f));
+    FrontFacingTriangles(it->second, eye, frontFaces);
+    draw.indices = frontFaces;
+}
+
 void SceneRenderer::DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
                             SceneFrameStats& stats) {
     (void)stats;
@@ -296,6 +317,7 @@ void SceneRenderer::DrawOpaque(SceneFrameStats& stats) {
         DrawItem draw;
         glm::vec4 tint;
         glm::mat4 model;
+        const MeshEntry* mesh;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(opaque.size());
@@ -303,6 +325,7 @@ void SceneRenderer::DrawOpaque(SceneFrameStats& stats) {
         Keyed k;
         k.draw = MaterialDraw(item, k.tint);
         k.model = item.model;
+        k.mesh = item.mesh;
         keyed.push_back(k);
     }
     const auto key = [](const DrawItem& d) {
@@ -324,6 +347,7 @@ void SceneRenderer::DrawOpaque(SceneFrameStats& stats) {
         DrawItem draw = keyed[begin].draw;
         draw.instances = instanceModels;
         draw.instanceTints = instanceTints;
+        if (end - begin == 1) KeepFrontFaces(*keyed[begin].mesh, keyed[begin].model, draw);
         device.Draw(draw);
         ++stats.opaqueGroups;
         stats.opaqueObjects += static_cast<int>(end - begin);
