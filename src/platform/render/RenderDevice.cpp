@@ -416,8 +416,10 @@ TextureHandle RenderDevice::CreateTexture(const Bitmap& image, const TextureOpti
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, options.repeatU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, options.repeatV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Bilinear within the nearest mip level: half the texel reads of blending two levels, which a software
+    // rasteriser feels on the globe that covers the screen; side by side the pictures look the same.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    options.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                    options.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
 
