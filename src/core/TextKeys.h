@@ -126,6 +126,7 @@ struct CoreDef;
     X(settingsTextSize, "SETTINGS_TEXT_SIZE", 0)                                                      \
     X(settingsTextSizePercent, "SETTINGS_TEXT_SIZE_PERCENT", 1)                                       \
     X(settingsReduceMotion, "SETTINGS_REDUCE_MOTION", 0)                                              \
+    X(settingsGuideMe, "SETTINGS_GUIDE_ME", 0)                                                        \
     X(creditsText, "CREDITS_TEXT", 0)                                                                 \
     /* The house ad shown for videos. Countdown: {0} whole seconds left. */                           \
     X(adTitle, "AD_TITLE", 0)                                                                         \

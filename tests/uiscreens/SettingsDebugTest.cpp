@@ -13,6 +13,7 @@
 #include "meta/abtest/ABFeaturesController.h"
 #include "meta/app/AppSettings.h"
 #include "meta/app/DistanceUnits.h"
+#include "meta/app/GuideMe.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Preferences.h"
@@ -78,6 +79,7 @@ TEST_F(SettingsDebugTest, UnitAndAccessibilityChoicesStayInThePreferences) {
     ContestantPalette::SetEnabled(false);
     Accessibility::SetTextSizePercent(100);
     Accessibility::SetReduceMotion(false);
+    GuideMe::SetEnabled(false);
     const auto unitLabel = [this] { return settingsMenu->unitsLabel->text; };
     UIAccessibility& panel = *settingsMenu->accessibility;
 
@@ -89,8 +91,11 @@ TEST_F(SettingsDebugTest, UnitAndAccessibilityChoicesStayInThePreferences) {
     ASSERT_TRUE(settingsMenu->accessibilityPanel->activeInHierarchy());
     EXPECT_FALSE(panel.colourBlindToggle->isOn());
     EXPECT_FALSE(panel.reduceMotionToggle->isOn());
+    EXPECT_FALSE(panel.guideMeToggle->isOn());
     panel.colourBlindToggle->SetIsOn(true);
     panel.reduceMotionToggle->SetIsOn(true);
+    panel.guideMeToggle->SetIsOn(true);
+    EXPECT_TRUE(GuideMe::Enabled()) << "at once: the next round is guided";
     EXPECT_EQ(panel.textSizeValue->text, "100%");
     panel.textSizeButton->onClick.Invoke();
     panel.textSizeButton->onClick.Invoke();
@@ -114,7 +119,9 @@ TEST_F(SettingsDebugTest, UnitAndAccessibilityChoicesStayInThePreferences) {
     settingsMenu->accessibilityButton->onClick.Invoke();
     EXPECT_TRUE(panel.colourBlindToggle->isOn());
     EXPECT_TRUE(panel.reduceMotionToggle->isOn());
+    EXPECT_TRUE(panel.guideMeToggle->isOn());
     EXPECT_TRUE(ContestantPalette::Enabled());
+    EXPECT_TRUE(GuideMe::Enabled());
     EXPECT_EQ(Accessibility::TextSizePercent(), 150);
     EXPECT_EQ(panel.textSizeValue->text, "150%");
     // Past the largest size the row goes round to the smallest.
@@ -133,6 +140,7 @@ TEST_F(SettingsDebugTest, UnitAndAccessibilityChoicesStayInThePreferences) {
     ContestantPalette::SetEnabled(false);
     Accessibility::SetTextSizePercent(100);
     Accessibility::SetReduceMotion(false);
+    GuideMe::SetEnabled(false);
     Preferences::DeleteKey(kDistanceUnitPref);
     SystemLanguages::Install(nullptr);
 }
@@ -207,7 +215,7 @@ TEST_F(SettingsDebugTest, TheCardsControlsLieInsideItAndApart) {
     EXPECT_EQ(RectTransform::Of(panel->gameObject())->ScreenRect(), cardRect);
     controls.clear();
     CollectControls(panel, controls);
-    ASSERT_GE(controls.size(), 4u);  // colour blind, text size, reduce motion, back
+    ASSERT_GE(controls.size(), 5u);  // colour blind, text size, reduce motion, guide me, back
     ExpectInsideAndApart(cardRect, controls);
 
     for (int row = UIAccessibility::kFirstFreeRow; row < UIAccessibility::kRowCount; ++row)

@@ -5,6 +5,7 @@
 
 #include "actors/contestants/ContestantPalette.h"
 #include "core/TextKeys.h"
+#include "meta/app/GuideMe.h"
 #include "platform/engine/GameObject.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
@@ -39,6 +40,7 @@ void UIAccessibility::Build() {
     textSizeButton = size;
     subscriptions.push_back(size->onClick.Subscribe([this] { NextTextSize(); }));
     reduceMotionToggle = AddSwitchRow(panel, "ReduceMotion", RowTop(2), TextKeys::settingsReduceMotion);
+    guideMeToggle = AddSwitchRow(panel, "GuideMe", RowTop(3), TextKeys::settingsGuideMe);
 
     backButton = AddLocalizedButton(panel, "Back", Box({0.5f, 0.0f}, {0, 80}, {480, 190}),
                                     TextKeys::buttonBack, Palette::Coral);
@@ -47,11 +49,13 @@ void UIAccessibility::Build() {
         colourBlindToggle->onValueChanged.Subscribe([this](bool on) { ToggleColourBlind(on); }));
     subscriptions.push_back(
         reduceMotionToggle->onValueChanged.Subscribe([this](bool on) { ToggleReduceMotion(on); }));
+    subscriptions.push_back(guideMeToggle->onValueChanged.Subscribe([this](bool on) { ToggleGuideMe(on); }));
 }
 
 void UIAccessibility::Open() {
     if (Toggle* t = colourBlindToggle.Get()) t->SetIsOnWithoutNotify(ContestantPalette::Enabled());
     if (Toggle* t = reduceMotionToggle.Get()) t->SetIsOnWithoutNotify(Accessibility::ReduceMotion());
+    if (Toggle* t = guideMeToggle.Get()) t->SetIsOnWithoutNotify(GuideMe::Enabled());
     RefreshTextSize();
 }
 
@@ -66,6 +70,10 @@ void UIAccessibility::SetTextSize(int percent) {
 
 void UIAccessibility::ToggleReduceMotion(bool on) {
     Accessibility::SetReduceMotion(on);
+}
+
+void UIAccessibility::ToggleGuideMe(bool on) {
+    GuideMe::SetEnabled(on);
 }
 
 void UIAccessibility::NextTextSize() {
