@@ -96,18 +96,22 @@ protected:
     // 0.6 degrees from it, just short of where the guide's scale ends (each frame a fixed share nearer); then
     // the player validates and a second passes (the round's end sequence, with vibrations of its own, comes
     // later).
-    Heard Approach() {
+    // The match with a guide, at its first round; the round's target. The rivals wait far off, where nobody
+    // bumps into the player's figure.
+    glm::vec2 StartGuidedRound() {
         Build();
         auto clip = std::make_shared<AudioClip>();
         clip->name = GuideMe::kClip;
         clip->length = 0.1f;
         GameObject* object = scene->CreateObject("Guide");
-        auto* guide = object->AddComponent<GuideMe>();
-        guide->Setup(c, clip, "SFX");
+        object->AddComponent<GuideMe>()->Setup(c, clip, "SFX");
         StartMatch();
-        // The rivals wait far off, where nobody bumps into the player's figure.
         for (size_t i = 0; i < c->Ais.size(); ++i) PlaceAtCoord(*Ai(i), {-60.0f, 100.0f + 15.0f * i});
-        const glm::vec2 target = c->CurrentTarget->Def()->coordinates;
+        return c->CurrentTarget->Def()->coordinates;
+    }
+
+    Heard Approach() {
+        const glm::vec2 target = StartGuidedRound();
         Earth* earth = c->CurrentEarth.Get();
 
         // What the guide said before the approach (the round's first frame, wherever the globe stood) is
@@ -186,6 +190,51 @@ TEST_F(GuideMeMatchTest, NearingTheTargetRaisesTheToneAndQuickensThePulses) {
         EXPECT_FLOAT_EQ(voice->settings.volume, GuideMe::kVolume);
         EXPECT_FALSE(voice->settings.loop);
     }
+}
+
+// A player who cannot see the globe at all, only hearing the tone: from the far side of the world, stepping
+// north, south, east or west and keeping a step when the next tone is higher (halving the step when none
+// is), they end up inside the best distance band. The target's place is never looked at, only the tones.
+TEST_F(GuideMeMatchTest, TheToneAloneLeadsToTheTarget) {
+    GuideMe::SetEnabled(true);
+    const glm::vec2 target = StartGuidedRound();
+    Earth* earth = c->CurrentEarth.Get();
+    glm::vec2 at{target.x + 47.3f, target.y - 108.9f};
+    int frames = 0;
+    // The pitch of the first tone played once the marker stands at `spot` (two frames to settle).
+    auto listen = [&](glm::vec2 spot) -> float {
+        earth->RotateToPos(spot);
+        Frames(2);
+        const size_t heard = Tones().size();
+        for (int f = 0; f < 120; ++f) {
+            Frame();
+            ++frames;
+            if (Tones().size() > heard) return Tones().back()->pitch;
+        }
+        ADD_FAILURE() << "no tone within two seconds";
+        return 0.0f;
+    };
+    float pitch = listen(at);
+    const glm::vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (float step = 16.0f; step >= 0.125f && pitch < GuideMe::kHighPitch;) {
+        bool better = false;
+        for (glm::vec2 d : directions) {
+            const glm::vec2 next = at + step * d;
+            if (std::abs(next.x) > 85.0f) continue;
+            const float heard = listen(next);
+            if (heard > pitch) {
+                at = next;
+                pitch = heard;
+                better = true;
+                break;
+            }
+        }
+        if (!better) step /= 2.0f;
+    }
+    const float km = GeoMath::AngleToKm(GeoMath::AngleBetween(at, target));
+    EXPECT_LT(km, c->def->distancesSteps.front().maxDistance)
+        << "ended " << km << " km away at " << at.x << ", " << at.y;
+    EXPECT_LT(frames, 60 * 120) << "within two minutes of listening";
 }
 
 TEST_F(GuideMeMatchTest, OffByDefaultAndSilentWhenOff) {
