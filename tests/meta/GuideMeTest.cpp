@@ -12,6 +12,8 @@
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/RecordingAudioOutput.h"
+#include "platform/engine/VibratorOutput.h"
+#include "toolkit/audio/VibrationManager.h"
 
 namespace gr {
 namespace {
@@ -56,14 +58,23 @@ TEST(GuideMeMapping, EveryHalvingOfTheDistanceIsTheSameStep) {
 
 // ---- In a match ------------------------------------------------------------------------------------------
 
-// The vibrations asked for, with the game time of each.
-class TimedVibrations : public IVibration {
+// The device's vibrator as the haptics manager drives it, with the game time of each one-shot; the manager
+// is the game's haptics service while it lives.
+class TimedVibrator : public IVibratorOutput {
 public:
-    TimedVibrations() { Vibration::Install(this); }
-    ~TimedVibrations() override { Vibration::Install(nullptr); }
-    void Vibrate(VibrationType type) override { shots.push_back({type, Time::timeAsDouble()}); }
+    TimedVibrator() {
+        VibrationManager::ResetState();
+        VibrationManager::SetOutput(this);
+        VibrationManager::LogEnabled = false;
+        VibrationManager::InstallAsGameService();
+    }
+    ~TimedVibrator() override { VibrationManager::ResetState(); }
+    void CreateOneShot(std::int64_t milliseconds, int amplitude) override {
+        shots.push_back({milliseconds, amplitude, Time::timeAsDouble()});
+    }
     struct Shot {
-        VibrationType type;
+        std::int64_t milliseconds;
+        int amplitude;
         double time;
     };
     std::vector<Shot> shots;
@@ -87,7 +98,7 @@ protected:
         // The pitches of the marker's distance at each tone's frame and at the frame before: the marker
         // floats over the turned globe from the frame's updates on, so the guide may hear either.
         std::vector<float> nearer, farther;
-        std::vector<double> pulses;  // game times of the vibrations
+        std::vector<double> pulses;  // game times of the vibrator's one-shots
         int tonesAfterValidation = 0;
         int pulsesAfterValidation = 0;
     };
@@ -118,7 +129,7 @@ protected:
         // left out.
         size_t toneCount = Tones().size();
         Heard heard;
-        TimedVibrations vibrations;
+        TimedVibrator vibrations;
         constexpr int kFrames = 900;
         auto offsetAt = [](int f) { return 100.0f * std::pow(0.006f, static_cast<float>(f) / kFrames); };
         for (int f = 0; f <= kFrames; ++f) {
@@ -142,7 +153,9 @@ protected:
                 ++heard.pulsesAfterValidation;
                 continue;
             }
-            EXPECT_EQ(vibrations.shots[i].type, VibrationType::SMALL);
+            // SMALL's one-shot: a short, light pulse.
+            EXPECT_EQ(vibrations.shots[i].milliseconds, VibrationManager::AndroidSmallLen);
+            EXPECT_EQ(vibrations.shots[i].amplitude, VibrationManager::AndroidSmallAmplitude);
             heard.pulses.push_back(vibrations.shots[i].time);
         }
         return heard;
