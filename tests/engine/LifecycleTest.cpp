@@ -347,6 +347,59 @@ TEST_F(Lifecycle, ComponentDestroyedBeforeItsStartNeverStarts) {
                                "second:OnDisable", "second:OnDestroy", "first:Start"}));
 }
 
+// Components that have something to do in one pass only: the scene learns to leave them out of the others.
+class OnePass : public Component {
+public:
+    OnePass(Journal& journal, std::string label) : journal(journal), label(std::move(label)) {}
+    Journal& journal;
+    std::string label;
+};
+struct FixedOnly : OnePass {
+    using OnePass::OnePass;
+    void FixedUpdate() override { journal.push_back(label + ":Fixed"); }
+};
+struct UpdateOnly : OnePass {
+    using OnePass::OnePass;
+    void Update() override { journal.push_back(label + ":Update"); }
+};
+struct LateOnly : OnePass {
+    using OnePass::OnePass;
+    void LateUpdate() override { journal.push_back(label + ":Late"); }
+};
+struct Idle : Component {};
+
+TEST_F(Lifecycle, EachPassCallsItsComponentsInOrderThroughRemovalsAndToggles) {
+    constexpr float kOneFixedStep = 0.02f;
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(scene.CreateObject("Idle"));
+        idle.back()->AddComponent<Idle>();
+    }
+    UpdateOnly* a = scene.CreateObject("A")->AddComponent<UpdateOnly>(journal, "a");
+    scene.CreateObject("B")->AddComponent<LateOnly>(journal, "b");
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(scene.CreateObject("Idle"));
+        idle.back()->AddComponent<Idle>();
+    }
+    scene.CreateObject("C")->AddComponent<UpdateOnly>(journal, "c");
+    scene.CreateObject("D")->AddComponent<FixedOnly>(journal, "d");
+    const Journal everyone{"d:Fixed", "a:Update", "c:Update", "b:Late"};
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.Tick(kOneFixedStep);
+        EXPECT_EQ(Take(), everyone) << "frame " << frame;
+    }
+
+    // Most of the list goes (the scene packs it), one is switched off, one more comes.
+    for (GameObject* go : idle) Object::DestroyImmediate(go);
+    a->SetEnabled(false);
+    scene.CreateObject("E")->AddComponent<UpdateOnly>(journal, "e");
+    scene.Tick(kOneFixedStep);
+    EXPECT_EQ(Take(), (Journal{"d:Fixed", "c:Update", "e:Update", "b:Late"}));
+    a->SetEnabled(true);
+    scene.Tick(kOneFixedStep);
+    EXPECT_EQ(Take(), (Journal{"d:Fixed", "a:Update", "c:Update", "e:Update", "b:Late"}));
+}
+
 TEST(SceneCurrent, LatestLiveSceneUnlessSet) {
     EXPECT_EQ(Scene::Current(), nullptr);
     {

@@ -23,6 +23,18 @@ const std::string& Component::name() const {
     return owner ? owner->name() : kNoName;
 }
 
+void Component::FixedUpdate() {
+    if (owner) owner->scene()->SkipPass(*this, Scene::kSlotNoFixed);
+}
+
+void Component::Update() {
+    if (owner) owner->scene()->SkipPass(*this, Scene::kSlotNoUpdate);
+}
+
+void Component::LateUpdate() {
+    if (owner) owner->scene()->SkipPass(*this, Scene::kSlotNoLate);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (isTransform || enabledFlag == enabled) return;
     enabledFlag = enabled;

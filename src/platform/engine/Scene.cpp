@@ -142,6 +142,7 @@ void Scene::RunPendingStarts() {
         c->pendingStartIndex = -1;
         if (c->live && !c->started && !c->dying) {
             c->started = true;
+            SyncSlot(*c);
             c->Start();
         }
     }
@@ -149,12 +150,24 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunPass(Pass pass) {
+    const int p = pass == Pass::Fixed ? 0 : pass == Pass::Update ? 1 : 2;
+    const unsigned char skip = kSlotNoPass[p];
+    std::vector<unsigned>& slots = passSlots[p];
+    if (passSkipped[p] && passDepth == 0) {
+        std::erase_if(slots, [&](unsigned index) {
+            const BehaviourSlot& slot = behaviours[index];
+            return !slot.component || (slot.flags & skip);
+        });
+        passSkipped[p] = false;
+    }
     ++passDepth;
-    // Components added during the pass land past `count` and wait for the next one.
-    const size_t count = behaviours.size();
+    // Components added during the pass land past `count` and wait for the next one. By index: they also
+    // grow the lists.
+    const size_t count = slots.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (!c || !c->live || !c->started) continue;
+        const BehaviourSlot slot = behaviours[slots[i]];
+        if ((slot.flags & (kSlotRunning | skip)) != kSlotRunning) continue;
+        Component* c = slot.component;
         switch (pass) {
             case Pass::Fixed:
                 c->FixedUpdate();
@@ -180,20 +193,50 @@ void Scene::CompactIfSparse() {
 void Scene::CompactBehaviours() {
     if (behaviourHoles == 0 || passDepth > 0) return;
     size_t kept = 0;
-    for (Component* c : behaviours) {
-        if (!c) continue;
-        c->behaviourIndex = static_cast<int>(kept);
-        behaviours[kept++] = c;
+    for (const BehaviourSlot& slot : behaviours) {
+        if (!slot.component) continue;
+        slot.component->behaviourIndex = static_cast<int>(kept);
+        behaviours[kept++] = slot;
     }
     behaviours.resize(kept);
     behaviourHoles = 0;
+    RebuildPassSlots();
+}
+
+void Scene::RebuildPassSlots() {
+    for (int p = 0; p < kPassCount; ++p) {
+        passSlots[p].clear();
+        for (size_t i = 0; i < behaviours.size(); ++i)
+            if (behaviours[i].component && !(behaviours[i].flags & kSlotNoPass[p]))
+                passSlots[p].push_back(static_cast<unsigned>(i));
+        passSkipped[p] = false;
+    }
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------------------
 
 void Scene::RegisterComponent(Component& component) {
     component.behaviourIndex = static_cast<int>(behaviours.size());
-    behaviours.push_back(&component);
+    behaviours.push_back({&component, 0});
+    for (std::vector<unsigned>& slots : passSlots)
+        slots.push_back(static_cast<unsigned>(component.behaviourIndex));
+    SyncSlot(component);
+}
+
+void Scene::SyncSlot(const Component& c) {
+    if (c.behaviourIndex < 0) return;
+    BehaviourSlot& slot = behaviours[static_cast<size_t>(c.behaviourIndex)];
+    if (c.live && c.started)
+        slot.flags |= kSlotRunning;
+    else
+        slot.flags &= static_cast<unsigned char>(~kSlotRunning);
+}
+
+void Scene::SkipPass(const Component& c, unsigned char passBit) {
+    if (c.behaviourIndex < 0) return;
+    behaviours[static_cast<size_t>(c.behaviourIndex)].flags |= passBit;
+    for (int p = 0; p < kPassCount; ++p)
+        if (kSlotNoPass[p] == passBit) passSkipped[p] = true;
 }
 
 void Scene::RefreshComponent(Component& c) {
@@ -207,6 +250,7 @@ void Scene::RefreshComponent(Component& c) {
     const bool shouldBeLive = go.activeInTree && c.enabledFlag && c.awoken && !c.dying;
     if (shouldBeLive && !c.live) {
         c.live = true;
+        SyncSlot(c);
         if (c.isCollider) contacts->Add(static_cast<SphereCollider&>(c));
         if (!c.started && c.pendingStartIndex < 0) {
             c.pendingStartIndex = static_cast<int>(pendingStarts.size());
@@ -215,6 +259,7 @@ void Scene::RefreshComponent(Component& c) {
         c.OnEnable();
     } else if (!shouldBeLive && c.live) {
         c.live = false;
+        SyncSlot(c);
         if (c.isCollider) contacts->Remove(static_cast<SphereCollider&>(c));
         c.OnDisable();
     }
@@ -350,7 +395,7 @@ void Scene::ForgetComponent(Component& c) {
     if (c.routineCount > 0) routines->StopOwnedBy(c);
     if (c.isCollider) contacts->Remove(static_cast<SphereCollider&>(c));
     if (c.behaviourIndex >= 0) {
-        behaviours[static_cast<size_t>(c.behaviourIndex)] = nullptr;
+        behaviours[static_cast<size_t>(c.behaviourIndex)] = {};
         c.behaviourIndex = -1;
         ++behaviourHoles;
     }

@@ -115,11 +115,35 @@ private:
     void RunPass(Pass pass);
     void CompactBehaviours();
     void CompactIfSparse();
+    // Keeps a component's slot saying whether the passes call it (live and started).
+    void SyncSlot(const Component& component);
+    // The component's class has no override of this pass (see Component::FixedUpdate).
+    void SkipPass(const Component& component, unsigned char passBit);
+
+    // The passes read these flags instead of the component: most components have nothing to do in most
+    // passes, and most of the time goes to reaching them.
+    enum : unsigned char {
+        kSlotRunning = 1,
+        kSlotNoFixed = 2,
+        kSlotNoUpdate = 4,
+        kSlotNoLate = 8,
+    };
+    struct BehaviourSlot {
+        Component* component = nullptr;
+        unsigned char flags = 0;
+    };
+    static constexpr int kPassCount = 3;  // Fixed, Update, Late
+    static constexpr unsigned char kSlotNoPass[kPassCount] = {kSlotNoFixed, kSlotNoUpdate, kSlotNoLate};
+    void RebuildPassSlots();
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Transform*> roots;
-    std::vector<Component*> behaviours;  // every non-Transform component, in order added; null = removed
+    std::vector<BehaviourSlot> behaviours;  // every non-Transform component, in order added; null = removed
     size_t behaviourHoles = 0;
+    // For each pass, the slots (ascending, so in the order added) whose class may have something to do in it;
+    // `passSkipped` says a slot has learnt since that it has not.
+    std::vector<unsigned> passSlots[kPassCount];
+    bool passSkipped[kPassCount] = {};
     int passDepth = 0;
     std::vector<Component*> pendingStarts;  // null = destroyed before its Start
     std::vector<Object*> pendingDestroy;    // null = destroyed some other way meanwhile
