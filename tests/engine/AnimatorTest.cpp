@@ -104,6 +104,49 @@ TEST_F(AnimatorTest, ParametersAreFoundByTheirNameHash) {
     EXPECT_EQ(nullptr, anim->FindParameter(Animator::StringToHash("Hide")));
 }
 
+TEST_F(AnimatorTest, IdsSetAndReadTheSameValuesAsNames) {
+    constexpr int kSpeed = Animator::StringToHash("Speed");
+    constexpr int kValidated = Animator::StringToHash("Validated");
+    anim->SetFloat(kSpeed, 1.5f);
+    anim->SetBool(kValidated, true);
+    EXPECT_EQ(1.5f, anim->GetFloat("Speed"));
+    EXPECT_TRUE(anim->GetBool("Validated"));
+    anim->SetFloat("Speed", -2.0f);
+    anim->SetBool("Validated", false);
+    EXPECT_EQ(-2.0f, anim->GetFloat(kSpeed));
+    EXPECT_FALSE(anim->GetBool(kValidated));
+}
+
+TEST_F(AnimatorTest, AMissingOrMistypedIdChangesNothingAndWarnsOnce) {
+    LogCapture capture;
+    const int hide = Animator::StringToHash("Hide");
+    const int speed = Animator::StringToHash("Speed");
+    for (int frame = 0; frame < 3; ++frame) {
+        anim->SetFloat(hide, 1.0f);
+        anim->SetBool(speed, true);  // a float, not a bool
+    }
+    EXPECT_EQ(0.0f, anim->GetFloat(hide));
+    EXPECT_EQ(0.0f, anim->GetFloat(speed));
+    EXPECT_EQ(4, anim->parameterCount());
+    ASSERT_EQ(2, capture.Count(LogLevel::Warning));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "Animator has no parameter with id " + std::to_string(hide)));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Animator parameter \"Speed\" is a float, not a bool"));
+}
+
+TEST_F(AnimatorTest, ANameWithTheIdOfADeclaredOneIsRefused) {
+    // Two names with the same 32-bit FNV-1a hash: an id must name one parameter only.
+    ASSERT_EQ(Animator::StringToHash("yaczf"), Animator::StringToHash("glbpp"));
+    LogCapture capture;
+    EXPECT_TRUE(anim->AddParameter("yaczf", AnimatorParameterType::Float));
+    EXPECT_FALSE(anim->AddParameter("glbpp", AnimatorParameterType::Bool));
+    EXPECT_FALSE(anim->HasParameter("glbpp"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "Animator parameter \"glbpp\" is refused: its id is the one of \"yaczf\""));
+    anim->SetFloat(Animator::StringToHash("glbpp"), 3.0f);
+    EXPECT_EQ(3.0f, anim->GetFloat("yaczf"));
+}
+
 TEST_F(AnimatorTest, TriggersAndPlayAreAnnouncedToVisuals) {
     std::vector<std::string> seen;
     Subscription onTrigger =

@@ -20,6 +20,8 @@ namespace {
 constexpr float kSpeedSmoothTime = 0.1f;
 constexpr float kTurnSlerp = 0.1f;
 constexpr float kMinMove = 0.001f;
+constexpr int kSpeedId = Animator::StringToHash("Speed");
+constexpr int kSpeedRatioId = Animator::StringToHash("SpeedRatio");
 }  // namespace
 
 void Character::Awake() {
@@ -141,8 +143,8 @@ void Character::Step(float dt) {
     SmoothedSpeed =
         math::SmoothDamp(SmoothedSpeed, speed, smoothedSpeedVelocity, kSpeedSmoothTime, math::kInfinity, dt);
     if (animator) {
-        animator->SetFloat("Speed", SmoothedSpeed);
-        animator->SetFloat("SpeedRatio", maxSpeedForAnim != 0.0f ? SmoothedSpeed / maxSpeedForAnim : 0.0f);
+        animator->SetFloat(kSpeedId, SmoothedSpeed);
+        animator->SetFloat(kSpeedRatioId, maxSpeedForAnim != 0.0f ? SmoothedSpeed / maxSpeedForAnim : 0.0f);
     }
 
     const glm::vec3 n = OutwardDirection();

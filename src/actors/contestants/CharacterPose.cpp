@@ -92,9 +92,12 @@ void CharacterPose::Step(float dt) {
     Subscribe();
     Animator* anim = animator.Get();
     dt = std::max(dt, 0.0f);
-    const float ratio = anim ? std::clamp(anim->GetFloat("SpeedRatio"), 0.0f, 1.0f) : 0.0f;
-    const bool validated = anim && anim->GetBool("Validated");
-    const bool attacking = anim && anim->GetBool("IsAttacking");
+    static constexpr int kSpeedRatioId = Animator::StringToHash("SpeedRatio");
+    static constexpr int kValidatedId = Animator::StringToHash("Validated");
+    static constexpr int kIsAttackingId = Animator::StringToHash("IsAttacking");
+    const float ratio = anim ? std::clamp(anim->GetFloat(kSpeedRatioId), 0.0f, 1.0f) : 0.0f;
+    const bool validated = anim && anim->GetBool(kValidatedId);
+    const bool attacking = anim && anim->GetBool(kIsAttackingId);
 
     state.walkRatio = ratio;
     if (ratio > 0.01f) {

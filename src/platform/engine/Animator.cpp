@@ -18,22 +18,19 @@ const char* AnimatorParameterTypeName(AnimatorParameterType type) {
     return "unknown";
 }
 
-int Animator::StringToHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return static_cast<int>(hash);
-}
-
 bool Animator::AddParameter(std::string name, AnimatorParameterType type) {
     if (FindParameter(name) != nullptr) {
         Log::Warning(this, "Animator parameter \"{0}\" is declared twice", name);
         return false;
     }
+    const int id = StringToHash(name);
+    if (const AnimatorParameter* same = FindParameter(id)) {
+        Log::Warning(this, "Animator parameter \"{0}\" is refused: its id is the one of \"{1}\"", name,
+                     same->name);
+        return false;
+    }
     AnimatorParameter p;
-    p.nameHash = StringToHash(name);
+    p.nameHash = id;
     p.name = std::move(name);
     p.type = type;
     params.push_back(std::move(p));
@@ -56,14 +53,25 @@ AnimatorParameter* Animator::Lookup(std::string_view name, AnimatorParameterType
     const AnimatorParameter* p = FindParameter(name);
     if (p != nullptr && p->type == type) return const_cast<AnimatorParameter*>(p);
     // One line per name is enough: these calls come every frame.
-    if (warnedNames.emplace(name).second) {
-        if (p == nullptr)
-            Log::Warning(this, "Animator has no parameter \"{0}\"", name);
-        else
-            Log::Warning(this, "Animator parameter \"{0}\" is a {1}, not a {2}", name,
-                         AnimatorParameterTypeName(p->type), AnimatorParameterTypeName(type));
-    }
+    if (warnedNames.emplace(name).second) WarnMismatch(p, "\"" + std::string(name) + "\"", type);
     return nullptr;
+}
+
+AnimatorParameter* Animator::Lookup(int id, AnimatorParameterType type) const {
+    const AnimatorParameter* p = FindParameter(id);
+    if (p != nullptr && p->type == type) return const_cast<AnimatorParameter*>(p);
+    if (warnedIds.insert(id).second)
+        WarnMismatch(p, p ? "\"" + p->name + "\"" : "with id " + std::to_string(id), type);
+    return nullptr;
+}
+
+void Animator::WarnMismatch(const AnimatorParameter* found, const std::string& asked,
+                            AnimatorParameterType type) const {
+    if (found == nullptr)
+        Log::Warning(this, "Animator has no parameter {0}", asked);
+    else
+        Log::Warning(this, "Animator parameter {0} is a {1}, not a {2}", asked,
+                     AnimatorParameterTypeName(found->type), AnimatorParameterTypeName(type));
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -90,6 +98,24 @@ void Animator::SetBool(std::string_view name, bool value) {
 
 bool Animator::GetBool(std::string_view name) const {
     const auto* p = Lookup(name, AnimatorParameterType::Bool);
+    return p ? p->boolValue : false;
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (auto* p = Lookup(id, AnimatorParameterType::Float)) p->floatValue = value;
+}
+
+float Animator::GetFloat(int id) const {
+    const auto* p = Lookup(id, AnimatorParameterType::Float);
+    return p ? p->floatValue : 0.0f;
+}
+
+void Animator::SetBool(int id, bool value) {
+    if (auto* p = Lookup(id, AnimatorParameterType::Bool)) p->boolValue = value;
+}
+
+bool Animator::GetBool(int id) const {
+    const auto* p = Lookup(id, AnimatorParameterType::Bool);
     return p ? p->boolValue : false;
 }
 

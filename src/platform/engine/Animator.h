@@ -13,6 +13,10 @@
 // A trigger stays set until a visual consumes it (ConsumeTrigger) or game code resets it (ResetTrigger).
 // Setting or reading a name that was not declared, or a declared one with another type, changes nothing and
 // logs one warning per name and animator; reads then give 0 / false. A missing parameter is never fatal.
+// Code that sets or reads a parameter every frame passes its id instead of its name (no string compares):
+//   static constexpr int kSpeed = Animator::StringToHash("Speed");
+//   anim->SetFloat(kSpeed, 2.5f);
+// Ids are unambiguous on one animator: a name whose id is another declared name's is refused.
 // `speed` scales the visuals' playback; `enabled` says whether they play at all. Parameters stay settable
 // either way.
 
@@ -45,7 +49,14 @@ public:
     float speed = 1.0f;
 
     // Stable identifier of a parameter name (32-bit FNV-1a), the same on every build.
-    static int StringToHash(std::string_view name);
+    static constexpr int StringToHash(std::string_view name) {
+        std::uint32_t hash = 2166136261u;
+        for (char c : name) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+        return static_cast<int>(hash);
+    }
 
     // Declares a parameter with a zero / false default. A name already declared is refused (warning).
     bool AddParameter(std::string name, AnimatorParameterType type);
@@ -63,6 +74,11 @@ public:
     int GetInteger(std::string_view name) const;
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    // The same by id (StringToHash of the name).
+    void SetFloat(int id, float value);
+    float GetFloat(int id) const;
+    void SetBool(int id, bool value);
+    bool GetBool(int id) const;
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -81,10 +97,14 @@ public:
 
 private:
     AnimatorParameter* Lookup(std::string_view name, AnimatorParameterType type) const;
+    AnimatorParameter* Lookup(int id, AnimatorParameterType type) const;
+    void WarnMismatch(const AnimatorParameter* found, const std::string& asked,
+                      AnimatorParameterType type) const;
 
     std::vector<AnimatorParameter> params;
     std::string stateName;
     mutable std::unordered_set<std::string> warnedNames;
+    mutable std::unordered_set<int> warnedIds;
 };
 
 }  // namespace gr
