@@ -364,6 +364,39 @@ const CacheCase kCacheCases[] = {
       Change([](Rig& r) {
           r.grand->Rotate({0.0f, 1.0f, 0.0f}, 5.0f);
       })}},
+    // A change keeps the transform's own values it cannot touch; a later change above must still drop them.
+    {"ReadThenTurnItselfThenParentMoves",
+     {ReadEverything(), Change([](Rig& r) { r.parent->SetLocalRotation(math::Ry(12.0f)); }), ReadEverything(),
+      Change([](Rig& r) {
+          r.grand->SetLocalPosition({0.0f, 3.0f, 1.0f});
+      })}},
+    {"ReadThenScaleItselfThenGrandTurns",
+     {ReadEverything(), Change([](Rig& r) {
+          r.parent->SetLocalScale({2.0f, 0.5f, 1.0f});
+      }),
+      ReadEverything(), Change([](Rig& r) {
+          r.grand->Rotate({1.0f, 0.0f, 0.0f}, 33.0f);
+      })}},
+    {"ReadThenMoveItselfThenGrandScales",
+     {ReadEverything(), Change([](Rig& r) {
+          r.parent->SetLocalPosition({-1.0f, 2.0f, 0.5f});
+      }),
+      ReadEverything(), Change([](Rig& r) {
+          r.grand->SetLocalScale({1.0f, 1.0f, 3.0f});
+      })}},
+    // Setting what is already there changes nothing; a new position with the same rotation still counts.
+    {"SameValuesAgainThenNewPositionSameRotation",
+     {ReadEverything(), Change([](Rig& r) {
+          r.parent->SetLocalPosition(r.parent->localPosition());
+          r.parent->SetLocalRotation(r.parent->localRotation());
+          r.parent->SetLocalScale(r.parent->localScale());
+      }),
+      ReadEverything(), Change([](Rig& r) {
+          r.parent->SetLocalPositionAndRotation({0.0f, 0.0f, 6.0f}, r.parent->localRotation());
+      }),
+      ReadEverything(), Change([](Rig& r) {
+          r.child->SetLocalPositionAndRotation(r.child->localPosition(), math::Rx(-30.0f));
+      })}},
     // Changes made while walking the children: every child read sees the grandparent's latest turn.
     {"ChangesWhileIteratingChildren", {Change([](Rig& r) {
          for (Transform* t : r.grand->Children()) {

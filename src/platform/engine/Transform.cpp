@@ -35,17 +35,19 @@ Transform::Transform() {
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    localRot = Normalized(rotation);
-    DropWorldCaches();
+    const glm::quat normalized = Normalized(rotation);
+    if (SameBits(normalized, localRot)) return;
+    localRot = normalized;
+    DropWorldCaches(kPositionCached | kScaleCached);
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    localPos = position;
+    SetLocalPosition(position);
     SetLocalRotation(rotation);
 }
 
-void Transform::DropSubtreeCaches() {
-    cached = 0;
+void Transform::DropSubtreeCaches(unsigned char keep) {
+    cached &= keep;
     for (Transform* child : children) child->DropWorldCaches();
 }
 

@@ -14,10 +14,14 @@
 // Invariant: a transform holding anything (a cached value, or the mark that something below it is cached)
 // has a parent holding something too. Any change to a transform's local values or its parent drops what it
 // and its descendants hold; the drop stops at a transform holding nothing, since by the invariant nothing
-// below it holds anything either. Reads fill the caches, so transforms are read from one thread at a time
-// (the game's).
-// Conventions of engine/Math.h: left-handed, forward = +Z, up = +Y, right = +X.
+// below it holds anything either. A transform keeps its own values that the change cannot touch (its world
+// position does not depend on its own rotation or scale, its rotation not on its position or scale, its
+// scale not on its position or rotation), and setting a local value to the one it has (bit for bit) changes
+// nothing: game code sets the same pose frame after frame. Reads fill the caches, so transforms are read from
+// one thread at a time (the game's). Conventions of engine/Math.h: left-handed, forward = +Z, up = +Y, right
+// = +X.
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -37,13 +41,15 @@ public:
     const glm::quat& localRotation() const { return localRot; }
     const glm::vec3& localScale() const { return localScl; }
     void SetLocalPosition(const glm::vec3& position) {
+        if (SameBits(position, localPos)) return;
         localPos = position;
-        DropWorldCaches();
+        DropWorldCaches(kRotationCached | kScaleCached);
     }
     void SetLocalRotation(const glm::quat& rotation);  // normalized on the way in
     void SetLocalScale(const glm::vec3& scale) {
+        if (SameBits(scale, localScl)) return;
         localScl = scale;
-        DropWorldCaches();
+        DropWorldCaches(kPositionCached | kRotationCached);
     }
     void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
@@ -117,11 +123,16 @@ private:
     glm::vec3 ComputeScale() const;
     // Keeps the invariant for a value computed without filling the parent's caches.
     void MarkAncestorsHolding() const;
-    // Forgets the world values of this transform and of everything below it (see the invariant above).
-    void DropWorldCaches() {
-        if (cached != 0) DropSubtreeCaches();
+    // Forgets the world values of this transform, but those in `keep`, and of everything below it (see the
+    // invariant above).
+    void DropWorldCaches(unsigned char keep = 0) {
+        if (cached != 0) DropSubtreeCaches(keep);
     }
-    void DropSubtreeCaches();
+    void DropSubtreeCaches(unsigned char keep);
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 
     glm::vec3 localPos{0.0f};
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
