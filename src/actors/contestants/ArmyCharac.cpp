@@ -61,9 +61,14 @@ void ArmyCharac::ComputeSmoothTime(int idx) {
     smoothMult = math::Lerp(smoothMultMax, smoothMultMin, t);
 }
 
-glm::vec3 ArmyCharac::CompensateLatitude(glm::vec3 delta, float rotX) {
+float ArmyCharac::LatitudeScale(float rotX) {
     float c = std::cos(rotX * math::kDeg2Rad);
     if (std::fabs(c) < kMinLatitudeCos) c = c < 0.0f ? -kMinLatitudeCos : kMinLatitudeCos;
+    return c;
+}
+
+glm::vec3 ArmyCharac::CompensateLatitude(glm::vec3 delta, float rotX) {
+    const float c = LatitudeScale(rotX);
     return glm::vec3(delta.x, delta.y / c, delta.z);
 }
 
@@ -81,28 +86,42 @@ void ArmyCharac::FollowStep(float dt) {
     if (leaderMarker == nullptr) return;
 
     const Earth* globe = earth.Get();
-    const glm::quat q = leaderMarker->Floating() && globe != nullptr
-                            ? glm::inverse(globe->transform()->rotation())
-                            : leaderMarker->transform()->localRotation();
-
-    float h = 0.0f;
+    ArmyLeaderPose pose;
+    pose.reference = leaderMarker->Floating() && globe != nullptr
+                         ? glm::inverse(globe->transform()->rotation())
+                         : leaderMarker->transform()->localRotation();
+    pose.markerRotation = leaderMarker->transform()->localRotation();
     if (const Character* leaderCharacter = leaderMarker->character.Get()) {
         if (const Transform* parent = leaderCharacter->transform()->parent()) {
-            const glm::vec3 f = leaderCharacter->transform()->forward();
-            const glm::vec3 r = parent->right();
-            const glm::vec3 n = -parent->forward();
-            h = math::Angle(f, r);
-            if (glm::dot(n, glm::cross(f, r)) < 0.0f) h = -h;
+            pose.heading = true;
+            pose.forward = leaderCharacter->transform()->forward();
+            pose.right = parent->right();
+            pose.outward = -parent->forward();
         }
     }
-    const float hr = h * math::kDeg2Rad;
-    const float ch = std::cos(hr);
-    const float sh = std::sin(hr);
+    ArmyLeaderPose& shared = chief->armyLeaderPose;
+    if (!shared.Matches(pose)) {
+        float h = 0.0f;
+        if (pose.heading) {
+            const glm::vec3 f = pose.forward;
+            const glm::vec3 r = pose.right;
+            h = math::Angle(f, r);
+            if (glm::dot(pose.outward, glm::cross(f, r)) < 0.0f) h = -h;
+        }
+        const float hr = h * math::kDeg2Rad;
+        pose.headingCos = std::cos(hr);
+        pose.headingSin = std::sin(hr);
+        pose.latitudeScale = LatitudeScale(math::EulerAngles(pose.reference).x);
+        pose.markerEuler = math::EulerAngles(pose.markerRotation);
+        pose.known = true;
+        shared = pose;
+    }
+    const float ch = shared.headingCos;
+    const float sh = shared.headingSin;
     glm::vec3 delta(deltaRot.x * ch - deltaRot.y * sh, deltaRot.x * sh + deltaRot.y * ch, 0.0f);
-    delta = CompensateLatitude(delta, math::EulerAngles(q).x);
+    delta.y /= shared.latitudeScale;
 
-    const glm::quat target =
-        math::Euler(math::EulerAngles(leaderMarker->transform()->localRotation()) + delta);
+    const glm::quat target = math::Euler(shared.markerEuler + delta);
     if (!marker->Floating()) {
         Transform* t = marker->transform();
         t->SetLocalRotation(SmoothDamp(t->localRotation(), target, smoothVelocity, smoothMult, dt));

@@ -63,6 +63,8 @@ public:
     void ScaleUp();
 
     static glm::vec3 CompensateLatitude(glm::vec3 delta, float rotX);
+    // What CompensateLatitude divides the yaw spacing by at latitude rotX.
+    static float LatitudeScale(float rotX);
     // Eases rot toward target: the remaining angle follows the critically damped spring toward 0.
     static glm::quat SmoothDamp(glm::quat rot, glm::quat target, float& vel, float time, float dt);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/contestants/ArmyLeaderPose.h"
 #include "actors/contestants/PlayerSkinDef.h"
 #include "actors/globe/GeoMath.h"
 #include "actors/pickups/PowerUpTarget.h"
@@ -67,6 +68,7 @@ public:
     float AutoValidationRatio = 0.0f;
 
     std::vector<Ref<ArmyCharac>> army;
+    ArmyLeaderPose armyLeaderPose;  // the soldiers' shared reading of this leader's pose
 
     // The character on the marker, or null (no marker, or a character-less marker).
     Character* GetCharacter() const;
