@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,35 @@ TEST_F(Soldiers, KeepTheirSlotBehindTheLeader) {
     const float a1 = GeoMath::AngleBetween(leader->army[1]->marker->GetCoord(), leader->marker->GetCoord());
     EXPECT_NEAR(a0, 3.0f, 0.05f);
     EXPECT_NEAR(a1, 4.5f, 0.05f);
+}
+
+// The soldiers of one army share what they read of their leader's pose; a soldier stepping after the
+// leader moved must place itself from the new pose, exactly as if nothing had been shared.
+TEST_F(Soldiers, FollowTheLeadersPoseAsItIsWhenTheyStep) {
+    Opponent* leader = NewOpponent("Rival");
+    leader->marker->Setup(glm::vec2(20.0f, 30.0f));
+    leader->AddArmyCharac();
+    leader->AddArmyCharac();
+    Frames(30);
+    ArmyCharac* first = leader->army[0].Get();
+    ArmyCharac* second = leader->army[1].Get();
+    Transform* secondMarker = second->marker->transform();
+    const glm::quat rotationBefore = secondMarker->localRotation();
+    const float velocityBefore = second->smoothVelocity;
+
+    first->FollowStep(kFrame);
+    leader->marker->Setup(glm::vec2(24.0f, 35.0f));
+    second->FollowStep(kFrame);
+    const glm::quat shared = secondMarker->localRotation();
+
+    // The same step of the second soldier with nothing kept from the first.
+    secondMarker->SetLocalRotation(rotationBefore);
+    second->smoothVelocity = velocityBefore;
+    leader->armyLeaderPose = {};
+    second->FollowStep(kFrame);
+    const glm::quat alone = secondMarker->localRotation();
+    EXPECT_EQ(0, std::memcmp(&shared, &alone, sizeof shared));
+    EXPECT_NE(alone, rotationBefore);
 }
 
 TEST_F(Soldiers, ATapGrowsTheSoldierAndBringsItBack) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "actors/contestants/Character.h"
@@ -24,6 +25,9 @@ float SmoothStep(float t) {
 }
 
 glm::quat Axis(float degrees, glm::vec3 axis) {
+    // Most of a pose holds still on most axes: a turn by +0 needs no sine or cosine to be the quaternion
+    // angleAxis would give (cos 0 = 1, axis * sin 0), to the bit.
+    if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, axis * 0.0f);
     return glm::angleAxis(degrees * kDeg, axis);
 }
 }  // namespace
@@ -36,10 +40,11 @@ BodyPose ComputeBodyPose(const PoseClock& c) {
     glm::vec3 stretch{1.0f};
 
     // Walking: a step every half turn of the phase.
-    const float step = std::abs(std::sin(c.walkPhase));
+    const float phaseSine = std::sin(c.walkPhase);
+    const float step = std::abs(phaseSine);
     height += 0.12f * walk * step;
     pitch += 14.0f * walk;
-    roll += 6.0f * walk * std::sin(c.walkPhase);
+    roll += 6.0f * walk * phaseSine;
     stretch.y *= 1.0f - 0.05f * walk * (1.0f - step);
 
     // Planted: a squat, wider and lower.
@@ -63,10 +68,11 @@ BodyPose ComputeBodyPose(const PoseClock& c) {
     }
 
     const glm::quat lean = Axis(roll, {0.0f, 0.0f, 1.0f}) * Axis(pitch, {1.0f, 0.0f, 0.0f});
-    pose.rotation = Axis(tumble, {1.0f, 0.0f, 0.0f}) * lean * Axis(yaw, {0.0f, 1.0f, 0.0f});
+    const glm::quat tumbleTurn = Axis(tumble, {1.0f, 0.0f, 0.0f});
+    pose.rotation = tumbleTurn * lean * Axis(yaw, {0.0f, 1.0f, 0.0f});
     // Leaning and swinging turn about the feet, the tumble about the middle of the figure.
     const glm::vec3 middle{0.0f, 0.5f, 0.0f};
-    const glm::vec3 tumbleShift = middle - Axis(tumble, {1.0f, 0.0f, 0.0f}) * middle;
+    const glm::vec3 tumbleShift = middle - tumbleTurn * middle;
     pose.position = glm::vec3(0.0f, height, 0.0f) + tumbleShift;
     pose.scale = stretch;
     return pose;
@@ -121,7 +127,12 @@ void CharacterPose::Step(float dt) {
 
     Transform* target = body.Get();
     if (target == nullptr) return;
-    const BodyPose pose = ComputeBodyPose(state);
+    // A figure standing still keeps the same clocks frame after frame, and so the same pose.
+    if (!posed || std::memcmp(&posedClock, &state, sizeof state) != 0) {
+        pose = ComputeBodyPose(state);
+        posedClock = state;
+        posed = true;
+    }
     target->SetLocalPosition(pose.position * (figureHeight * bodyScale));
     target->SetLocalRotation(pose.rotation);
     target->SetLocalScale(pose.scale * bodyScale);

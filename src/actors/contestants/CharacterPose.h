@@ -65,6 +65,9 @@ private:
     void Subscribe();
 
     PoseClock state;
+    PoseClock posedClock;  // what `pose` was worked out from
+    BodyPose pose;
+    bool posed = false;
     float gaugeShown = 0.0f;
     Subscription triggers;
     const Animator* subscribedTo = nullptr;
