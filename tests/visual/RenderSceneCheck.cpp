@@ -16,6 +16,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Shaders.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Canvas.h"
 #include "render/RenderTestScene.h"
@@ -105,6 +106,12 @@ int Check(const std::string& outDir) {
     RenderDevice device(GraphicsBackend::OpenGLES3);
     SceneRenderer renderer(device);
     if (!device.Setup() || !renderer.Setup()) return 2;
+
+    // Every version of the built-in shader set compiles and links on a real driver, not only those the
+    // scene below happens to use.
+    for (unsigned features = 0; features < shaders::kFeatureCount; ++features)
+        Expect(device.State(device.BuiltInShader(features)) == ResourceState::Valid,
+               "the " + shaders::FeatureNames(features) + " shader builds");
 
     const glm::vec2 facing{10.0f, 20.0f};  // over Chad: Africa in front, the Atlantic to the west
     Scene scene;

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <unordered_set>
 
@@ -189,6 +190,7 @@ struct RenderDevice::Pools {
     // The same for the index subsets of DrawItem::indices.
     std::vector<GLuint> indexBuffers;
     std::size_t indexBuffersUsed = 0;
+    std::array<ShaderHandle, shaders::kFeatureCount> builtInShaders{};
     ShaderHandle boundShader;  // what the GL state holds now, to skip repeated uniform uploads
     bool frameUniformsSet = false;
 };
@@ -234,13 +236,21 @@ RenderDevice::~RenderDevice() {
 }
 
 bool RenderDevice::Setup() {
-    litShader = CreateShader({shaders::kLitVertex, shaders::kLitFragment}, "lit");
-    emissiveShader = CreateShader({shaders::kLitVertex, shaders::kEmissiveFragment}, "lit emissive");
+    // The other versions are built when a draw first needs them; this one shows the set compiles here.
+    litShader = BuiltInShader(shaders::kLit | shaders::kTextured);
     Bitmap white(1, 1);
     white.Fill(255, 255, 255);
     whiteTexture = CreateTexture(white, TextureOptions{true, true, false}, "white");
-    return State(litShader) == ResourceState::Valid && State(emissiveShader) == ResourceState::Valid &&
-           State(whiteTexture) == ResourceState::Valid;
+    return State(litShader) == ResourceState::Valid && State(whiteTexture) == ResourceState::Valid;
+}
+
+ShaderHandle RenderDevice::BuiltInShader(unsigned features) {
+    ShaderHandle& handle = pools->builtInShaders[features % shaders::kFeatureCount];
+    if (handle.id) return handle;
+    const std::string vertex = shaders::WithFeatures(shaders::kLitVertex, features);
+    const std::string fragment = shaders::WithFeatures(shaders::kLitFragment, features);
+    handle = CreateShader({vertex, fragment}, shaders::FeatureNames(features));
+    return handle;
 }
 
 ShaderHandle RenderDevice::CreateShader(const ShaderDesc& desc, std::string_view name) {
@@ -496,9 +506,16 @@ void RenderDevice::Draw(const DrawItem& item) {
         Log::Error("RenderDevice: Draw called outside BeginFrame/EndFrame");
         return;
     }
-    const bool glows = glm::dot(item.emission, item.emission) > 0.0f;
-    const ShaderHandle shaderHandle = item.shader.id ? item.shader : glows ? emissiveShader : litShader;
     const TextureHandle textureHandle = item.texture.id ? item.texture : whiteTexture;
+    unsigned features = 0;
+    if (!item.shader.id) {
+        if (item.lit) features |= shaders::kLit;
+        if (item.lit && item.rimColor.w > 0.0f) features |= shaders::kRim;
+        if (item.wrapSphere.w > 0.0f) features |= shaders::kWrap;
+        if (textureHandle.id != whiteTexture.id) features |= shaders::kTextured;
+        if (glm::dot(item.emission, item.emission) > 0.0f) features |= shaders::kEmissive;
+    }
+    const ShaderHandle shaderHandle = item.shader.id ? item.shader : BuiltInShader(features);
     const auto* mesh = pools->meshes.Find(item.mesh.id);
     const auto* shader = pools->shaders.Find(shaderHandle.id);
     const auto* texture = pools->textures.Find(textureHandle.id);
@@ -559,19 +576,23 @@ void RenderDevice::Draw(const DrawItem& item) {
         const glm::vec3 light = glm::length(currentFrame.lightDirection) > 0.0f
                                     ? glm::normalize(currentFrame.lightDirection)
                                     : glm::vec3(0.0f, 0.0f, -1.0f);
-        glUniform3fv(program.lightDirection, 1, glm::value_ptr(light));
-        glUniform3fv(program.lightColor, 1, glm::value_ptr(currentFrame.lightColor));
-        glUniform3fv(program.ambientColor, 1, glm::value_ptr(currentFrame.ambientColor));
-        glUniform3fv(program.cameraPosition, 1, glm::value_ptr(currentFrame.cameraPosition));
-        glUniform1i(program.mainTexture, 0);
-        glUniform1i(program.emissionMap, 1);
+        if (program.lightDirection >= 0) glUniform3fv(program.lightDirection, 1, glm::value_ptr(light));
+        if (program.lightColor >= 0)
+            glUniform3fv(program.lightColor, 1, glm::value_ptr(currentFrame.lightColor));
+        if (program.ambientColor >= 0)
+            glUniform3fv(program.ambientColor, 1, glm::value_ptr(currentFrame.ambientColor));
+        if (program.cameraPosition >= 0)
+            glUniform3fv(program.cameraPosition, 1, glm::value_ptr(currentFrame.cameraPosition));
+        if (program.mainTexture >= 0) glUniform1i(program.mainTexture, 0);
+        if (program.emissionMap >= 0) glUniform1i(program.emissionMap, 1);
     }
-    glUniform2fv(program.textureScale, 1, glm::value_ptr(item.textureScale));
-    glUniform3fv(program.colorAdd, 1, glm::value_ptr(item.colorAdd));
-    glUniform3fv(program.emission, 1, glm::value_ptr(item.emission));
-    glUniform4fv(program.rimColor, 1, glm::value_ptr(item.rimColor));
-    glUniform1f(program.lit, item.lit ? 1.0f : 0.0f);
-    glUniform4fv(program.wrapSphere, 1, glm::value_ptr(item.wrapSphere));
+    // A version of the built-in set has only the uniforms it uses; the others are not sent.
+    if (program.textureScale >= 0) glUniform2fv(program.textureScale, 1, glm::value_ptr(item.textureScale));
+    if (program.colorAdd >= 0) glUniform3fv(program.colorAdd, 1, glm::value_ptr(item.colorAdd));
+    if (program.emission >= 0) glUniform3fv(program.emission, 1, glm::value_ptr(item.emission));
+    if (program.rimColor >= 0) glUniform4fv(program.rimColor, 1, glm::value_ptr(item.rimColor));
+    if (program.lit >= 0) glUniform1f(program.lit, item.lit ? 1.0f : 0.0f);
+    if (program.wrapSphere >= 0) glUniform4fv(program.wrapSphere, 1, glm::value_ptr(item.wrapSphere));
 
     if (item.depthTest)
         glEnable(GL_DEPTH_TEST);

@@ -100,7 +100,7 @@ struct DrawItem {
     TextureHandle texture;  // no texture: plain white
     glm::mat4 model{1.0f};
     glm::vec4 tint{1.0f};
-    ShaderHandle shader;  // no shader: the built-in lit textured one (its emissive version when emission > 0)
+    ShaderHandle shader;  // no shader: the built-in set's version for what this item uses
 
     // Material inputs of the built-in shader.
     glm::vec2 textureScale{1.0f};  // uv * scale; a negative component mirrors the picture
@@ -159,6 +159,9 @@ public:
     ResourceState State(TextureHandle handle) const;
 
     ShaderHandle LitShader() const { return litShader; }
+    // The built-in set's version with these shaders::Features, built at its first use (the one a draw
+    // without its own shader gets for what it uses).
+    ShaderHandle BuiltInShader(unsigned features);
 
     void BeginFrame(const FrameDesc& frame);
     void Draw(const DrawItem& item);
@@ -179,7 +182,6 @@ private:
     GraphicsBackend backend;
     std::unique_ptr<Pools> pools;
     ShaderHandle litShader;
-    ShaderHandle emissiveShader;  // the built-in one for items with an emission
     TextureHandle whiteTexture;
     FrameDesc currentFrame;
     FrameStats stats;
