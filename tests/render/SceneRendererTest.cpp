@@ -99,19 +99,22 @@ TEST_F(SceneRendererTest, TheBattleSceneDrawsEveryObjectInFewCalls) {
     EXPECT_GT(stats.lineSegments, 6 * 30);
     EXPECT_GE(stats.uiQuads, 40);
     EXPECT_EQ(stats.uiBatches, 1) << "plain rectangles and text share the font atlas";
-    // The sky face ahead + 9 groups + circle + particles + lines + UI.
-    EXPECT_EQ(stats.device.drawCalls, 1 + 9 + 1 + 1 + 1 + 1);
+    // The sky face ahead + 9 groups + circle + particles + lines + UI; soldiers that face the camera with
+    // different sides take a few calls more.
+    EXPECT_GE(stats.device.drawCalls, 1 + 9 + 1 + 1 + 1 + 1);
+    EXPECT_LE(stats.device.drawCalls, 1 + 9 + 1 + 1 + 1 + 1 + 3);
 
-    int soldierCopies = 0;
+    int soldierCalls = 0;
     std::map<std::uint32_t, int> redAndBlue;
     for (const Seen& s : draws) {
-        if (s.instances == 120) {
-            soldierCopies = s.instances;
-            ASSERT_EQ(s.tints.size(), 120u);
-            for (const glm::vec4& t : s.tints) redAndBlue[t.x > 0.5f ? 1u : 0u]++;
-        }
+        if (s.tints.empty() || (s.tints[0] != glm::vec4(0.9f, 0.2f, 0.2f, 1.0f) &&
+                                s.tints[0] != glm::vec4(0.2f, 0.4f, 0.95f, 1.0f)))
+            continue;
+        ++soldierCalls;
+        ASSERT_EQ(s.tints.size(), static_cast<std::size_t>(s.instances));
+        for (const glm::vec4& t : s.tints) redAndBlue[t.x > 0.5f ? 1u : 0u]++;
     }
-    EXPECT_EQ(soldierCopies, 120) << "every soldier in one instanced call";
+    EXPECT_LE(soldierCalls, 4) << "the soldiers in a few instanced calls";
     EXPECT_EQ(redAndBlue[0], 60);
     EXPECT_EQ(redAndBlue[1], 60);
 }
@@ -221,6 +224,31 @@ TEST_F(SceneRendererTest, TheGlobeSendsOnlyTheTrianglesThatFaceTheCamera) {
         ASSERT_FALSE(front.count(triangle)) << "turned half a turn, the globe shows its other half";
 }
 
+TEST_F(SceneRendererTest, CopiesSeenFromDifferentSidesShareAFewCallsAndAreEachDrawnOnce) {
+    // Eight crates turned an eighth of a turn apart: eight different sets of faces toward the camera.
+    std::vector<glm::vec4> colours;
+    for (int i = 0; i < 8; ++i) {
+        colours.emplace_back(0.1f * static_cast<float>(i), 0.5f, 0.5f, 1.0f);
+        GameObject* crate = AddMeshObject("Loot", MakeMaterial(colours.back()),
+                                          {0.3f * static_cast<float>(i - 4), 0.0f, 0.0f});
+        crate->transform()->SetLocalRotation(math::Ry(45.0f * static_cast<float>(i)) * math::Rx(30.0f));
+    }
+    const SceneFrameStats stats = DrawFrame();
+    EXPECT_LE(draws.size(), 4u) << "at most four calls for one mesh";
+    std::multiset<float> drawn;
+    int sent = 0;
+    for (const Seen& seen : draws) {
+        EXPECT_FALSE(seen.indices.empty()) << "a box seen from one side shows half its faces at most";
+        sent += static_cast<int>(seen.indices.size() / 3) * seen.instances;
+        for (const glm::vec4& t : seen.tints) drawn.insert(t.x);
+    }
+    std::multiset<float> expected;
+    for (const glm::vec4& c : colours) expected.insert(c.x);
+    EXPECT_EQ(drawn, expected) << "every crate once, in its own colour";
+    EXPECT_EQ(stats.device.triangles, sent);
+    EXPECT_LT(sent, 8 * 24 * 3 / 4) << "most of the back faces stay on the CPU";
+}
+
 TEST_F(SceneRendererTest, InactiveObjectsDisabledRenderersAndZeroScaleAreNotDrawn) {
     GameObject* hidden = AddMeshObject("Coin", MakeMaterial());
     GameObject* parent = scene.CreateObject("Parent");
@@ -307,12 +335,15 @@ TEST_F(SceneRendererTest, ASharedMaterialRecolouredShowsOnEveryObjectAtTheNextFr
     auto shared = MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f});
     AddMeshObject("Moon", shared);
     AddMeshObject("Moon", shared, {1.0f, 0.0f, 0.0f});
-    DrawFrame();
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].tints, (std::vector<glm::vec4>{shared->color, shared->color}));
+    const auto tints = [&] {
+        DrawFrame();
+        std::vector<glm::vec4> all;
+        for (const Seen& seen : draws) all.insert(all.end(), seen.tints.begin(), seen.tints.end());
+        return all;
+    };
+    EXPECT_EQ(tints(), (std::vector<glm::vec4>{shared->color, shared->color}));
     shared->color = {0.0f, 1.0f, 0.0f, 1.0f};
-    DrawFrame();
-    EXPECT_EQ(draws[0].tints, (std::vector<glm::vec4>{shared->color, shared->color}));
+    EXPECT_EQ(tints(), (std::vector<glm::vec4>{shared->color, shared->color}));
 }
 
 TEST_F(SceneRendererTest, TranslucentMeshesBlendFarthestFirstWithoutWritingDepth) {

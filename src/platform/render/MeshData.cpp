@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -76,22 +77,37 @@ FacePlanes BuildFacePlanes(const MeshData& mesh) {
     return faces;
 }
 
-void FrontFacingTriangles(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint32_t>& out) {
-    out.clear();
-    out.reserve(faces.triangles.size() / 2);
+void FrontFacingMask(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint64_t>& out) {
+    out.assign((faces.planes.size() + 63) / 64, 0);
     // Counter-clockwise from the front in a left-handed space: the edges' cross product points away from
     // an eye that sees the front, so the eye lies below the plane. The margin keeps the triangles the GPU
     // could still round to front-facing at the silhouette (scaled by the plane's and the eye's sizes, as the
     // products' rounding is).
-    const float eyeSize = std::abs(eye.x) + std::abs(eye.y) + std::abs(eye.z);
+    const float eyeSize = std::abs(eye.x) + std::abs(eye.y) + std::abs(eye.z) + 1.0f;
     for (std::size_t t = 0; t < faces.planes.size(); ++t) {
         const glm::vec4& p = faces.planes[t];
         const float side = p.x * eye.x + p.y * eye.y + p.z * eye.z - p.w;
-        const float margin = 1e-4f * (std::abs(p.x) + std::abs(p.y) + std::abs(p.z)) * (eyeSize + 1.0f);
-        if (side < margin)
-            out.insert(out.end(), faces.triangles.begin() + 3 * static_cast<std::ptrdiff_t>(t),
-                       faces.triangles.begin() + 3 * static_cast<std::ptrdiff_t>(t) + 3);
+        const float margin = 1e-4f * (std::abs(p.x) + std::abs(p.y) + std::abs(p.z)) * eyeSize;
+        if (side < margin) out[t / 64] |= std::uint64_t{1} << (t % 64);
     }
+}
+
+void AppendMaskedTriangles(const FacePlanes& faces, const std::vector<std::uint64_t>& mask,
+                           std::vector<std::uint32_t>& out) {
+    for (std::size_t word = 0; word < mask.size(); ++word) {
+        for (std::uint64_t bits = mask[word]; bits; bits &= bits - 1) {
+            const std::size_t t = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            const auto first = faces.triangles.begin() + 3 * static_cast<std::ptrdiff_t>(t);
+            out.insert(out.end(), first, first + 3);
+        }
+    }
+}
+
+void FrontFacingTriangles(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint32_t>& out) {
+    std::vector<std::uint64_t> mask;
+    FrontFacingMask(faces, eye, mask);
+    out.clear();
+    AppendMaskedTriangles(faces, mask, out);
 }
 
 float BoundingRadius(const MeshData& mesh) {

@@ -46,8 +46,13 @@ struct FacePlanes {
 };
 FacePlanes BuildFacePlanes(const MeshData& mesh);
 
-// The indices of the triangles that face `eye` (in the mesh's own space), in the mesh's order: every
-// triangle that back-face culling would keep, and the ones seen edge-on. `out` is overwritten.
+// Which triangles face `eye` (in the mesh's own space): every triangle that back-face culling would keep,
+// and the ones seen edge-on. One bit per triangle in the mesh's order; `out` is overwritten.
+void FrontFacingMask(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint64_t>& out);
+// The indices of the triangles whose bits are set, in the mesh's order, added to `out`.
+void AppendMaskedTriangles(const FacePlanes& faces, const std::vector<std::uint64_t>& mask,
+                           std::vector<std::uint32_t>& out);
+// The two above: the indices of the triangles that face `eye`. `out` is overwritten.
 void FrontFacingTriangles(const FacePlanes& faces, glm::vec3 eye, std::vector<std::uint32_t>& out);
 
 // The farthest a vertex lies from the mesh's origin (0 for an empty mesh).

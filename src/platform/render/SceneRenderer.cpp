@@ -28,9 +28,9 @@ namespace gr {
 namespace {
 
 constexpr std::string_view kParticleMesh = "Particle";
-// From this many triangles a mesh drawn once is culled on the CPU as well: choosing its front half costs
-// less than the vertex work on its back half (a software rasteriser does that work on our thread).
-constexpr std::size_t kCpuCulledTriangles = 1000;
+// Copies of a mesh that face the camera with different triangles are drawn in separate calls, at most this
+// many (the rarest share one call with the union of their triangles).
+constexpr std::size_t kMaxFacingGroups = 4;
 
 constexpr const char* kSkyProperties[6] = {"_FrontTex", "_BackTex", "_LeftTex",
                                            "_RightTex", "_UpTex",   "_DownTex"};
@@ -164,8 +164,7 @@ const SceneRenderer::MeshEntry& SceneRenderer::MeshNamed(const std::string& name
     entry->handle = device.CreateMesh(entry->info.data, name);
     entry->radius = BoundingRadius(entry->info.data);
     const auto keepFaces = [&](MeshHandle handle, const MeshData& data) {
-        if (data.indices.size() / 3 >= kCpuCulledTriangles && !entry->info.wrapsSphere)
-            entry->faces.emplace_back(handle, BuildFacePlanes(data));
+        if (!entry->info.wrapsSphere) entry->faces.emplace_back(handle, BuildFacePlanes(data));
     };
     keepFaces(entry->handle, entry->info.data);
     for (const MeshLod& lod : entry->info.coarser) {
@@ -282,15 +281,56 @@ DrawItem SceneRenderer::MaterialDraw(const MeshItem& item, glm::vec4& tint) {
     return draw;
 }
 
-void SceneRenderer::KeepFrontFaces(const MeshEntry& mesh, const glm::mat4& model, DrawItem& draw) {
-    if (!draw.cullBack || draw.wrapSphere.w > 0.0f) return;
-    const auto it = std::find_if(mesh.faces.begin(), mesh.faces.end(),
-                                 [&](const auto& f) { return f.first.id == draw.mesh.id; });
-    // A mirroring model turns the winding over; such a copy is left to the GPU.
-    if (it == mesh.faces.end() || glm::determinant(glm::mat3(model)) <= 0.0f) return;
-    const glm::vec3 eye(glm::inverse(model) * glm::vec4(eyePosition, 1.0f));
-    FrontFacingTriangles(it->second, eye, frontFaces);
-    draw.indices = frontFaces;
+void SceneRenderer::DrawFrontFaces(const FacePlanes& faces, std::span<const glm::mat4> models,
+                                   std::span<const glm::vec4> tints, DrawItem draw) {
+    // Each copy's triangles that face the eye, from the eye in that copy's own space; copies that agree
+    // share a call. A mirroring model turns the winding over: such a copy keeps every triangle.
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const glm::mat4& model = models[i];
+        if (glm::determinant(glm::mat3(model)) > 0.0f) {
+            FrontFacingMask(faces, glm::vec3(glm::inverse(model) * glm::vec4(eyePosition, 1.0f)), mask);
+        } else {
+            mask.assign((faces.planes.size() + 63) / 64, ~std::uint64_t{0});
+        }
+        std::size_t g = 0;
+        while (g < used && facingGroups[g].mask != mask) ++g;
+        if (g == used) {
+            if (used == facingGroups.size()) facingGroups.emplace_back();
+            facingGroups[g].mask = mask;
+            facingGroups[g].members.clear();
+            ++used;
+        }
+        facingGroups[g].members.push_back(i);
+    }
+    if (used > kMaxFacingGroups) {
+        std::sort(
+            facingGroups.begin(), facingGroups.begin() + static_cast<std::ptrdiff_t>(used),
+            [](const FacingGroup& a, const FacingGroup& b) { return a.members.size() > b.members.size(); });
+        FacingGroup& rest = facingGroups[kMaxFacingGroups - 1];
+        for (std::size_t g = kMaxFacingGroups; g < used; ++g) {
+            for (std::size_t w = 0; w < rest.mask.size(); ++w) rest.mask[w] |= facingGroups[g].mask[w];
+            rest.members.insert(rest.members.end(), facingGroups[g].members.begin(),
+                                facingGroups[g].members.end());
+        }
+        used = kMaxFacingGroups;
+    }
+    for (std::size_t g = 0; g < used; ++g) {
+        frontFaces.clear();
+        AppendMaskedTriangles(faces, facingGroups[g].mask, frontFaces);
+        if (frontFaces.empty()) continue;  // seen only from behind: the GPU would cull all of it
+        if (frontFaces.size() == faces.triangles.size()) frontFaces.clear();  // the mesh's own, then
+        groupModels.clear();
+        groupTints.clear();
+        for (const std::size_t i : facingGroups[g].members) {
+            groupModels.push_back(models[i]);
+            groupTints.push_back(i < tints.size() ? tints[i] : glm::vec4(1.0f));
+        }
+        draw.instances = groupModels;
+        draw.instanceTints = groupTints;
+        draw.indices = frontFaces;
+        device.Draw(draw);
+    }
 }
 
 void SceneRenderer::DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
@@ -345,10 +385,16 @@ void SceneRenderer::DrawOpaque(SceneFrameStats& stats) {
             instanceTints.push_back(keyed[i].tint);
         }
         DrawItem draw = keyed[begin].draw;
-        draw.instances = instanceModels;
-        draw.instanceTints = instanceTints;
-        if (end - begin == 1) KeepFrontFaces(*keyed[begin].mesh, keyed[begin].model, draw);
-        device.Draw(draw);
+        const auto& faces = keyed[begin].mesh->faces;
+        const auto found = std::find_if(faces.begin(), faces.end(),
+                                        [&](const auto& f) { return f.first.id == draw.mesh.id; });
+        if (found != faces.end() && draw.cullBack) {
+            DrawFrontFaces(found->second, instanceModels, instanceTints, draw);
+        } else {
+            draw.instances = instanceModels;
+            draw.instanceTints = instanceTints;
+            device.Draw(draw);
+        }
         ++stats.opaqueGroups;
         stats.opaqueObjects += static_cast<int>(end - begin);
         begin = end;

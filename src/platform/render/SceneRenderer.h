@@ -17,8 +17,8 @@
 //      MeshRenderer / SkinnedMeshRenderer, ParticleSystem, LineRenderer and TrailRenderer;
 //   2. opaque meshes, grouped by mesh and material inputs: one instanced draw call per group (soldiers,
 //      bars, coins... many objects, few calls); a mesh with coarser versions is drawn with the coarsest
-//      meant for the size its bounding sphere takes on screen; a large mesh drawn once (the globe) sends
-//      only its triangles that face the camera;
+//      meant for the size its bounding sphere takes on screen; only the triangles that face the camera
+//      are sent (copies seen from different sides take up to four calls);
 //   3. the six-sided sky box: the RenderSettings' sky material's "_FrontTex" (+Z, ahead of the camera),
 //      "_BackTex", "_LeftTex" (-X), "_RightTex", "_UpTex", "_DownTex", around the camera, unlit; a face
 //      without a picture, or wholly outside the view, is left out. It lies behind everything; drawn after the
@@ -52,6 +52,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -111,8 +112,7 @@ private:
         MeshInfo info;  // without its vertex data once uploaded
         float radius = 0.0f;
         std::vector<std::pair<float, MeshHandle>> coarser;  // MeshLod::belowPixels and the uploaded mesh
-        // Large meshes only (the globe): each version's triangle planes, to send the GPU only the half
-        // that faces the camera.
+        // Each version's triangle planes, to send the GPU only the triangles that face the camera.
         std::vector<std::pair<MeshHandle, FacePlanes>> faces;
     };
     struct MeshItem {
@@ -132,8 +132,10 @@ private:
     // The version of the mesh for the size it takes on screen this frame.
     MeshHandle LodFor(const MeshEntry& mesh, const glm::mat4& model) const;
     DrawItem MaterialDraw(const MeshItem& item, glm::vec4& tint);
-    // For one copy of a large mesh drawn with back faces culled: only its triangles that face the camera.
-    void KeepFrontFaces(const MeshEntry& mesh, const glm::mat4& model, DrawItem& draw);
+    // Copies of a mesh drawn with back faces culled: only their triangles that face the camera, in as few
+    // calls as the copies' views allow.
+    void DrawFrontFaces(const FacePlanes& faces, std::span<const glm::mat4> models,
+                        std::span<const glm::vec4> tints, DrawItem draw);
     void Collect(const GameObject& object, Walk& walk);
     void DrawSky(const Material& sky, const glm::vec3& cameraPosition, float farPlane,
                  SceneFrameStats& stats);
@@ -163,7 +165,15 @@ private:
     std::vector<const TrailRenderer*> trails;
     std::vector<glm::mat4> instanceModels;
     std::vector<glm::vec4> instanceTints;
+    struct FacingGroup {
+        std::vector<std::uint64_t> mask;  // FrontFacingMask
+        std::vector<std::size_t> members;
+    };
+    std::vector<FacingGroup> facingGroups;
+    std::vector<std::uint64_t> mask;
     std::vector<std::uint32_t> frontFaces;
+    std::vector<glm::mat4> groupModels;
+    std::vector<glm::vec4> groupTints;
     MeshData scratch;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
