@@ -5,7 +5,7 @@
 #   tools/shoot-screens.sh [GLOBERUSH] [OUTDIR]     defaults: build/src/app/globerush, docs/screens
 # The seeds and aims are pinned, so the same build draws the same pictures: seed 3 reaches its first
 # eliminations, the final battle and, with the bot aiming 180 degrees off, a game over; seed 1 with a
-# sharper aim wins its first match.
+# sharper aim wins its first match. colour-blind is the ranking's moment with the colour-blind palette on.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 app="${1:-$root/build/src/app/globerush}"
@@ -28,6 +28,8 @@ shots=(
   "shop-gacha"
   "settings"
   "category-selection"
+  "accessibility"
+  "colour-blind --seed 3"
 )
 # A few at a time: each is a whole software-drawn window.
 failed=0

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 
+#include "toolkit/util/Accessibility.h"
 #include "toolkit/util/UtcDay.h"
 
 namespace gr {
@@ -123,15 +125,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "kept in the save folder (the matches are still played); 104, 105, 109, 114 a wrong command line.");
     // Numbers are read as text and checked here: the parser's own messages print its whole range (a
     // 309-digit number) and let NaN, infinity and hexadecimal through.
-    std::string frames, matches, seed, skill, tapHz, maxSeconds, language, every;
+    std::string frames, matches, seed, skill, tapHz, maxSeconds, language, every, textSize;
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to FILE, then quit")
         ->option_text("FILE");
     app.add_option(
            "--shot-screen", options.shotScreen,
            "With --screenshot: reach the screen NAME (menu, round, ranking, final-battle, victory, "
-           "game-over, shop-gacha, settings, category-selection) through its buttons, the bot playing "
-           "the match (--seed, --skill), and write the PNG of it then")
+           "game-over, shop-gacha, settings, category-selection, accessibility, colour-blind) through its "
+           "buttons, the bot playing the match (--seed, --skill), and write the PNG of it then")
         ->option_text("NAME");
+    CLI::Option* textSizeOption =
+        app.add_option("--text-size", textSize,
+                       "With --shot-screen: the picture at this text size, in percent")
+            ->type_name("100|125|150");
     CLI::Option* framesOption =
         app.add_option("--frames", frames,
                        "Stop after N frames (default with --headless or --screenshot: 60)")
@@ -175,11 +181,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         app.add_option("--cohort", options.cohort,
                        "With --autoplay: the player's A/B cohort from now on (\"\": none; kept in the save)")
             ->option_text("NAME");
-    CLI::Option* languageOption =
-        app.add_option("--language", language,
-                       "With --autoplay: the device language the run reports, as a locale name (fr, pt_BR, "
-                       "zh-TW...; default en, whatever the machine's locale)")
-            ->option_text("CODE");
+    CLI::Option* languageOption = app.add_option("--language", language,
+                                                 "With --autoplay or --shot-screen: the device language the "
+                                                 "run reports, as a locale name (fr, pt_BR, "
+                                                 "zh-TW...; default en, whatever the machine's locale)")
+                                      ->option_text("CODE");
 
     app.add_flag("--daily", options.daily,
                  "With --autoplay: the day's match, the same for every player on that UTC day");
@@ -242,6 +248,17 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         if (options.language == SystemLanguage::Unknown) {
             status = kOutOfRange;
             message = "--language: expected a language such as en, fr or pt_BR, got " + Shown(language);
+        }
+    }
+    if (status == 0 && textSizeOption->count() > 0) {
+        const auto& sizes = Accessibility::kTextSizes;
+        const auto offered = std::find_if(sizes.begin(), sizes.end(),
+                                          [&textSize](int size) { return textSize == std::to_string(size); });
+        if (offered != sizes.end()) {
+            options.textSize = *offered;
+        } else {
+            status = kOutOfRange;
+            message = "--text-size: expected 100, 125 or 150, got " + Shown(textSize);
         }
     }
     if (status == 0 && dateOption->count() > 0 && !UtcDay::Parse(options.date)) {
@@ -309,10 +326,16 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.output = "--tap-hz sets the bot's thumb: add --autoplay";
         return result;
     }
-    if (!options.autoplay && languageOption->count() > 0) {
+    if (!options.autoplay && options.shotScreen.empty() && languageOption->count() > 0) {
         result.exit = true;
         result.exitCode = 1;
         result.output = "--language belongs to headless matches: add --headless --autoplay";
+        return result;
+    }
+    if (options.shotScreen.empty() && textSizeOption->count() > 0) {
+        result.exit = true;
+        result.exitCode = 1;
+        result.output = "--text-size sets the text of a picture: add --shot-screen NAME";
         return result;
     }
     const bool challengeGiven = challengeOption->count() > 0;

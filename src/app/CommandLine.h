@@ -46,6 +46,8 @@ struct CommandLine {
     bool daily = false;
     std::string date;  // checked: empty or a real YYYY-MM-DD
     std::string challenge;
+    // --text-size with --shot-screen: the picture at that text size (100, 125 or 150 %); 0: as stored
+    int textSize = 0;
     // --guide: Guide me on for this run, whatever the stored switch says (not stored)
     bool guide = false;
     // --trace-player: in the window, print the player's marker and the globe's pose

@@ -49,6 +49,7 @@
 #include "platform/ui/RectTransform.h"
 #include "toolkit/audio/VibrationManager.h"
 #include "toolkit/debug/DebugPassword.h"
+#include "toolkit/util/Accessibility.h"
 #include "toolkit/util/ApplicationEvents.h"
 #include "toolkit/util/ExternalLinks.h"
 #include "toolkit/util/RuntimePlatform.h"
@@ -650,6 +651,8 @@ int RunShotScreen(const CommandLine& o) {
         renderer->Draw(run->GetScene(), size.width, size.height);
     };
     run = std::make_unique<ScreenShotRun>(*screen, o.seed, o.skill, draw);
+    run->language = o.language;
+    if (o.textSize != 0) run->preferences.emplace_back(Accessibility::kTextSizePreference, o.textSize);
     std::string error;
     if (!run->Setup(&error)) return CannotStart(error);
     if (!platform.Open(WindowDesc{})) return 1;

@@ -76,6 +76,31 @@ TEST(CommandLine, HeadlessRunsSpeakEnglishUnlessAskedOtherwise) {
     EXPECT_EQ(windowed.output, "--language belongs to headless matches: add --headless --autoplay");
 }
 
+// A picture can be taken in another language and at another text size; both belong to pictures (or, for
+// the language, to headless matches), and only the offered sizes are taken.
+TEST(CommandLine, PicturesInAnyLanguageAndTextSize) {
+    const std::vector<const char*> shot = {"--shot-screen", "settings", "--screenshot", "s.png"};
+    const auto with = [&shot](std::vector<const char*> more) {
+        more.insert(more.begin(), shot.begin(), shot.end());
+        return Parse(more);
+    };
+    const CommandLineResult german = with({"--language", "de", "--text-size", "150"});
+    ASSERT_FALSE(german.exit) << german.output;
+    EXPECT_EQ(german.options.language, SystemLanguage::German);
+    EXPECT_EQ(german.options.textSize, 150);
+    EXPECT_EQ(with({}).options.textSize, 0);
+    for (const char* wrong : {"120", "150.5", "1e2", "big", "-150"}) {
+        const CommandLineResult refused = with({"--text-size", wrong});
+        EXPECT_TRUE(refused.exit) << wrong;
+        EXPECT_EQ(refused.exitCode, 105) << wrong;
+        EXPECT_EQ(refused.output, std::string("--text-size: expected 100, 125 or 150, got ") + wrong);
+    }
+    const CommandLineResult alone = Parse({"--headless", "--autoplay", "--text-size", "125"});
+    EXPECT_TRUE(alone.exit);
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_EQ(alone.output, "--text-size sets the text of a picture: add --shot-screen NAME");
+}
+
 TEST(CommandLine, HelpExitsCleanlyWithTheOptionsListed) {
     const CommandLineResult help = Parse({"--help"});
     EXPECT_TRUE(help.exit);

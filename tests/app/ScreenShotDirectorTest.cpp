@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "actors/contestants/ContestantPalette.h"
+#include "actors/contestants/Opponent.h"
 #include "app/AppScene.h"
 #include "app/shots/ScreenShotDirector.h"
 #include "app/shots/ScreenShotRun.h"
@@ -90,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                  return On(a.screens.victory) && On(a.screens.victory->currencyMultiplierGaugeButton.Get());
              }},
         Case{ShotScreen::GameOver, 3, 180.0f,
-             [](AppScene& a) { return On(a.screens.gameOver) && a.screens.gameOver->ReviveShown(); }}),
+             [](AppScene& a) { return On(a.screens.gameOver) && a.screens.gameOver->ReviveShown(); }},
+        Case{ShotScreen::Accessibility, 1, 2.0f,
+             [](AppScene& a) {
+                 return On(a.screens.settings) && On(a.screens.settings->accessibility.Get());
+             }},
+        // The ranking's moment, the contestants in the colour-blind palette.
+        Case{ShotScreen::ColourBlind, 3, 2.0f,
+             [](AppScene& a) {
+                 return On(a.screens.ranking) && a.screens.ranking->anim->GetBool(UIRanking::BigAnim) &&
+                        ContestantPalette::Enabled() &&
+                        Core(a).Opponents[0].Get()->Def.color == ContestantPalette::Contestant(0);
+             }}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name(ShotScreenName(info.param.screen));
         for (char& ch : name)
@@ -105,7 +118,7 @@ TEST(ScreenShotNames, EveryScreenIsNamedOnce) {
         ASSERT_TRUE(back.has_value()) << ShotScreenName(s);
         EXPECT_EQ(*back, s);
     }
-    EXPECT_EQ(AllShotScreens().size(), 9u);
+    EXPECT_EQ(AllShotScreens().size(), 11u);
     EXPECT_FALSE(ShotScreenFromName("Menu").has_value());
     EXPECT_FALSE(ShotScreenFromName("").has_value());
 }

@@ -120,39 +120,65 @@ TEST_F(UiTest, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_EQ(text->Layout(font).fontSize, 30);
 }
 
-// The player's text size scales the font and best fit's ceiling; the floor stays, so a text that must
-// shrink into its rect can shrink as far as before.
-TEST_F(UiTest, TextSizeScaleEnlargesFontsButNotBestFitsFloor) {
+// Best fit would rather draw a long word smaller than cut it in two ("Datensc/hutz"); it cuts only a word
+// too long for the rect at every size it may take.
+TEST(TextLayout, BestFitKeepsWordsWholeWhenASizeAllows) {
+    const FixedWidthFont font;
+    TextSettings settings;
+    settings.bestFit = true;
+    settings.minSize = 10;
+    settings.maxSize = 40;
+    // 12 characters on one line of 100 up to size 16; cut in two lines of 6 they would fit at 30.
+    TextLayoutResult whole = LayoutText("abcdefghijkl", settings, {0, 0, 100, 60}, font);
+    EXPECT_EQ(whole.fontSize, 16);
+    EXPECT_FALSE(whole.cutsWord);
+    EXPECT_EQ(Lines("abcdefghijkl", whole), (Strings{"abcdefghijkl"}));
+    // Two words that each fit a line at 30 wrap at the space, not inside a word.
+    TextLayoutResult two = LayoutText("abcdef ghijkl", settings, {0, 0, 100, 60}, font);
+    EXPECT_EQ(two.fontSize, 30);
+    EXPECT_FALSE(two.cutsWord);
+    // 26 letters need a size below 10 to stay whole: cut, at the largest size that fits.
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    TextLayoutResult cut = LayoutText(alphabet, settings, {0, 0, 100, 60}, font);
+    EXPECT_TRUE(cut.cutsWord);
+    EXPECT_TRUE(cut.fits);
+    EXPECT_EQ(cut.fontSize, 20);  // lines of 10, 10 and 6 letters, 60 high
+}
+
+// The player's text size grows texts as far as their rects allow: a plain text down to its authored size
+// at worst, a best-fit text down to its usual floor.
+TEST_F(UiTest, TextSizeScaleGrowsTextsAsFarAsTheirRectsAllow) {
     const FixedWidthFont font;
     GameObject* go = AddRect(canvasObject->transform(), "Label", Box({0, 0}, {1000, 200}))->gameObject();
     Text* text = go->AddComponent<Text>();
-    text->text = "hi";
-    text->fontSize = 30;
     struct Case {
         float scale;
-        int fixed;     // the plain text's size
-        int fitted;    // best fit 10..40 of a short text, room to spare
-        int squeezed;  // best fit of a text too long at any size
+        float height;  // of the rect
+        bool bestFit;  // 10..40
+        std::string text;
+        int size;
     };
+    const std::string wide(60, 'x');      // 1000 wide at 33
+    const std::string tooWide(300, 'x');  // wider than 1000 at every size from 10
     const Case cases[] = {
-        {1.0f, 30, 40, 10},
-        {1.25f, 38, 50, 10},  // 37.5 rounds up
-        {1.5f, 45, 60, 10},
-        {5.0f, 60, 80, 10},  // clamped to twice the authored size
+        {1.0f, 200, false, "hi", 30}, {1.25f, 200, false, "hi", 38},  // 37.5 rounds up
+        {1.5f, 200, false, "hi", 45}, {5.0f, 200, false, "hi", 60},   // clamped to twice the authored size
+        {1.5f, 40, false, "hi", 40},                                  // as tall as the rect lets it
+        {1.5f, 20, false, "hi", 30},   // too short even for the authored size: that size
+        {1.5f, 200, false, wide, 33},  // a line of 60 fits 1000 up to 33
+        {1.0f, 200, true, "hi", 40},  {1.5f, 200, true, "hi", 60},
+        {1.5f, 50, true, "hi", 50},   {1.5f, 200, true, tooWide, 10},  // the floor stays where it was
     };
     for (const Case& c : cases) {
         Text::SetSizeScale(c.scale);
-        text->text = "hi";
-        text->bestFit = false;
-        EXPECT_EQ(text->Layout(font).fontSize, c.fixed) << c.scale;
-        text->bestFit = true;
+        RectTransform::Of(go)->SetSizeDelta({1000, c.height});
+        text->text = c.text;
+        text->fontSize = 30;
+        text->wrap = false;
+        text->bestFit = c.bestFit;
         text->bestFitMinSize = 10;
         text->bestFitMaxSize = 40;
-        EXPECT_EQ(text->Layout(font).fontSize, c.fitted) << c.scale;
-        text->text = std::string(400, 'x');
-        text->wrap = false;
-        EXPECT_EQ(text->Layout(font).fontSize, c.squeezed) << c.scale;
-        text->wrap = true;
+        EXPECT_EQ(text->Layout(font).fontSize, c.size) << c.scale << " " << c.height << " " << c.text.size();
     }
     Text::SetSizeScale(1.0f);
 }

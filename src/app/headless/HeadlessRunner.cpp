@@ -368,6 +368,7 @@ bool HeadlessRunner::SetupApplication(std::string* error) {
     // the warning comes at start, each failed save is logged, and the run's status says the progress is lost.
     PersistentFolder::SetPath(saveFolder);
     Preferences::Reload();
+    for (const auto& [key, value] : options.preferences) Preferences::SetInt(key, value);
 
     scene = std::make_unique<Scene>();
     Scene::SetCurrent(scene.get());

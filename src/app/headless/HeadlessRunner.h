@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Event.h"
@@ -81,6 +82,9 @@ struct HeadlessOptions {
     // The device language the run reports, whatever the machine's locale: a run's texts and log do not
     // depend on where it is played.
     SystemLanguage language = SystemLanguage::English;
+    // Application: preferences written into the save folder's store before the application starts (the
+    // player's choices a run starts with: text size, palette...).
+    std::vector<std::pair<std::string, int>> preferences;
     // Application: every event the bot's finger sends, as it sends it (a test replays them).
     std::function<void(const InputEvent&)> fingerEvents;
     // Called after every frame; the window draws the frame there. Returning false stops the run: the match

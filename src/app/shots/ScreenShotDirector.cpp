@@ -24,7 +24,7 @@
 namespace gr {
 namespace {
 
-constexpr std::array<std::pair<ShotScreen, std::string_view>, 9> kNames{{
+constexpr std::array<std::pair<ShotScreen, std::string_view>, 11> kNames{{
     {ShotScreen::Menu, "menu"},
     {ShotScreen::Round, "round"},
     {ShotScreen::Ranking, "ranking"},
@@ -34,6 +34,8 @@ constexpr std::array<std::pair<ShotScreen, std::string_view>, 9> kNames{{
     {ShotScreen::ShopGacha, "shop-gacha"},
     {ShotScreen::Settings, "settings"},
     {ShotScreen::CategorySelection, "category-selection"},
+    {ShotScreen::Accessibility, "accessibility"},
+    {ShotScreen::ColourBlind, "colour-blind"},
 }};
 
 // Frames at 60 per second.
@@ -143,6 +145,29 @@ bool ScreenShotDirector::AfterFrame() {
             status = "the settings popup";
             if (reachedAt < 0 && Settled(s.settings)) reachedAt = frame;
             return reachedAt >= 0 && Since(reachedAt) == kMenuTweenSettles;
+        case ShotScreen::Accessibility:
+            if (pressedAt < 0) {
+                status = "the main menu, to press Settings";
+                if (AtMenu() && frame >= kBeforePress && !Press(s.mainMenu->settingsButton.Get()))
+                    Fail("the main menu shows no Settings button");
+                return false;
+            }
+            if (reachedAt < 0) {
+                status = "the settings popup, to press Accessibility";
+                if (!Settled(s.settings) || Since(pressedAt) < kMenuTweenSettles) return false;
+                if (!Press(s.settings->accessibilityButton.Get())) {
+                    Fail("the settings show no Accessibility button");
+                    return false;
+                }
+                reachedAt = frame;
+                return false;
+            }
+            status = "the accessibility panel";
+            if (!Shown(s.settings->accessibility.Get())) {
+                Fail("the Accessibility button opened nothing");
+                return false;
+            }
+            return Since(reachedAt) == kMenuTweenSettles;
         case ShotScreen::CategorySelection:
             if (pressedAt < 0) {
                 status = "the main menu, to press Change category";
@@ -204,6 +229,7 @@ bool ScreenShotDirector::AfterFrame() {
                 reachedAt = frame;
             return reachedAt >= 0 && Since(reachedAt) == kRoundUnderWay;
         case ShotScreen::Ranking:
+        case ShotScreen::ColourBlind:
             status = "a round's eliminations";
             if (lost && eliminated < 0) Fail("the player was out before anyone else");
             return eliminated >= 0 && Since(eliminated) == kAfterElimination;

@@ -34,10 +34,12 @@ enum class ShotScreen {
     ShopGacha,
     Settings,
     CategorySelection,
+    Accessibility,  // the settings' accessibility panel
+    ColourBlind,    // the ranking at a round's end, as Ranking, with the colour-blind palette on
 };
 
 // "menu", "round", "ranking", "final-battle", "victory", "game-over", "shop-gacha", "settings",
-// "category-selection".
+// "category-selection", "accessibility", "colour-blind".
 std::string_view ShotScreenName(ShotScreen screen);
 std::optional<ShotScreen> ShotScreenFromName(std::string_view name);
 const std::vector<ShotScreen>& AllShotScreens();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actors/contestants/ContestantPalette.h"
 #include "app/AppScene.h"
 #include "app/headless/HeadlessBot.h"
 #include "app/headless/HeadlessRunner.h"
@@ -23,6 +24,10 @@ bool ScreenShotRun::Setup(std::string* error) {
     options.shop = false;
     options.seed = seed;
     options.skill = skill;
+    options.language = language;
+    options.preferences = preferences;
+    if (screen == ShotScreen::ColourBlind)
+        options.preferences.emplace_back(ContestantPalette::kPreference, 1);
     options.afterFrame = [this] {
         if (afterFrame) afterFrame();
         return true;

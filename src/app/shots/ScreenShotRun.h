@@ -13,8 +13,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shots/ScreenShotDirector.h"
+#include "platform/engine/SystemLanguage.h"
 
 namespace gr {
 
@@ -28,6 +31,10 @@ public:
     // `afterFrame` is called inside each frame, after the scene's tick (the window draws there).
     ScreenShotRun(ShotScreen screen, std::uint32_t seed, float skill, std::function<void()> afterFrame = {});
     ~ScreenShotRun();
+
+    // Set before Setup: the device language, and preferences the run's fresh save starts with.
+    SystemLanguage language = SystemLanguage::English;
+    std::vector<std::pair<std::string, int>> preferences;
 
     bool Setup(std::string* error);
     // One frame of 1/60 s; true in the frame of the picture.

@@ -14,8 +14,18 @@ int Scaled(int size, float scale) {
 }  // namespace
 
 TextSettings Text::Settings() const {
-    return {Scaled(fontSize, sizeScale),      alignment, wrap, lineSpacing, bestFit, bestFitMinSize,
-            Scaled(bestFitMaxSize, sizeScale)};
+    TextSettings s{fontSize, alignment, wrap, lineSpacing, bestFit, bestFitMinSize, bestFitMaxSize};
+    if (sizeScale == 1.0f) return s;
+    s.fontSize = Scaled(fontSize, sizeScale);
+    if (bestFit) {
+        s.maxSize = Scaled(bestFitMaxSize, sizeScale);
+    } else if (sizeScale > 1.0f) {
+        // Grown as far as the rect allows, never below the authored size.
+        s.bestFit = true;
+        s.maxSize = s.fontSize;
+        s.minSize = fontSize;
+    }
+    return s;
 }
 
 void Text::SetSizeScale(float scale) {

@@ -3,9 +3,10 @@
 // Text: a UTF-8 string drawn in a font, inside its rect. Layout (line breaks, alignment, best fit) is
 // TextLayout's, given the font's metrics.
 //
-// SetSizeScale enlarges every text of the UI at once (the player's text size): the font size and best
-// fit's largest size are multiplied by it, best fit's smallest size is not, so a text that must shrink to
-// stay in its rect still can. Rects are not touched.
+// SetSizeScale enlarges every text of the UI at once (the player's text size). Rects are not touched, so
+// a text grows only as far as its rect allows: a plain text takes the largest size from the scaled one
+// down to its authored one at which it fits (best fit between the two); a best-fit text has its largest
+// size scaled and keeps its smallest, so it can still shrink as far as before.
 //
 //   auto* label = go->AddComponent<Text>();
 //   label->text = "Paris";

@@ -20,7 +20,7 @@ struct Span {
     std::size_t last;
 };
 
-std::vector<Span> BreakLines(const std::vector<Glyph>& glyphs, bool wrap, float maxWidth) {
+std::vector<Span> BreakLines(const std::vector<Glyph>& glyphs, bool wrap, float maxWidth, bool& cutWord) {
     std::vector<Span> spans;
     std::size_t start = 0;
     float width = 0.0f;
@@ -46,6 +46,7 @@ std::vector<Span> BreakLines(const std::vector<Glyph>& glyphs, bool wrap, float 
             } else {
                 spans.push_back({start, i});
                 start = i;
+                cutWord = true;
             }
             hasBreak = false;
             width = 0.0f;
@@ -68,7 +69,7 @@ TextLayoutResult LayoutAtSize(const std::vector<Glyph>& source, int fontSize, co
     for (Glyph& g : glyphs)
         g.advance = g.codepoint == U'\n' ? 0.0f : metrics.Advance(g.codepoint, static_cast<float>(fontSize));
 
-    const std::vector<Span> spans = BreakLines(glyphs, settings.wrap, rect.width);
+    const std::vector<Span> spans = BreakLines(glyphs, settings.wrap, rect.width, result.cutsWord);
     const int column = static_cast<int>(settings.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(settings.alignment) / 3;     // upper, middle, lower
     const float blockHeight = result.lineHeight * static_cast<float>(spans.size());
@@ -110,11 +111,16 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings,
     if (!settings.bestFit) return LayoutAtSize(glyphs, settings.fontSize, settings, rect, metrics);
 
     const int minSize = std::max(1, std::min(settings.minSize, settings.maxSize));
-    for (int size = std::max(settings.maxSize, minSize); size > minSize; --size) {
+    const int maxSize = std::max(settings.maxSize, minSize);
+    // A size that keeps every word whole first; one that must cut a word only when none does.
+    int cutting = 0;
+    for (int size = maxSize; size >= minSize; --size) {
         TextLayoutResult candidate = LayoutAtSize(glyphs, size, settings, rect, metrics);
-        if (candidate.fits) return candidate;
+        if (!candidate.fits) continue;
+        if (!candidate.cutsWord) return candidate;
+        if (cutting == 0) cutting = size;
     }
-    return LayoutAtSize(glyphs, minSize, settings, rect, metrics);
+    return LayoutAtSize(glyphs, cutting != 0 ? cutting : minSize, settings, rect, metrics);
 }
 
 }  // namespace gr

@@ -7,7 +7,8 @@
 // Wrapping breaks after spaces; a word longer than the line is cut between characters. "\n" always breaks.
 // The spaces a line was broken at belong to no line; trailing spaces do not count in a line's width.
 // Best fit takes the largest integer size from maxSize down to minSize at which every line fits the width
-// (when not wrapping) and the lines fit the height; minSize when none fits.
+// (when not wrapping) and the lines fit the height, preferring a size that cuts no word to a larger one
+// that does; minSize when none fits.
 
 #include <cstddef>
 #include <string_view>
@@ -61,8 +62,9 @@ struct TextLayoutResult {
     int fontSize = 0;  // the size used (the best fit one, with bestFit)
     float lineHeight = 0.0f;
     std::vector<TextLine> lines;
-    glm::vec2 size{0.0f};  // widest line, height of all lines
-    bool fits = true;      // within the rect's width (when not wrapping) and height
+    glm::vec2 size{0.0f};   // widest line, height of all lines
+    bool fits = true;       // within the rect's width (when not wrapping) and height
+    bool cutsWord = false;  // a word longer than a line was cut between characters
 };
 
 TextLayoutResult LayoutText(std::string_view text, const TextSettings& settings, const Rect& rect,

@@ -127,6 +127,11 @@ void UICharacPanel::InitSlots() {
             slot.label = uibuild::AddText(slot.button->transform(), "Label",
                                           uibuild::Box({0.5f, 0.0f}, {0, 4}, {kCellSize - 12, 60}),
                                           GetLocalizedName(*skins[i]), 34, uibuild::Palette::White);
+            // One line, smaller for the longer names ("Explorateur", "Caminhante") rather than cut.
+            slot.label->wrap = false;
+            slot.label->bestFit = true;
+            slot.label->bestFitMinSize = 20;
+            slot.label->bestFitMaxSize = 34;
             slot.hop = slot.button->gameObject()->AddComponent<UITriggerTween>();
             const PlayerSkinDef* skin = skins[i];
             slotClicks.push_back(slot.button->onClick.Subscribe([this, skin] { OnSlotClick(skin); }));
