@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <typeinfo>
 
 namespace gr {
 namespace {
@@ -176,22 +177,51 @@ const SceneRenderer::MeshEntry& SceneRenderer::MeshNamed(const std::string& name
     return *meshes.emplace(name, std::move(entry)).first->second;
 }
 
+SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
+    // A few dozen component types against thousands of components a frame: each type is looked at once.
+    const std::type_info* type = &typeid(component);
+    if (const auto it = kinds.find(type); it != kinds.end()) return it->second;
+    const Component* c = &component;
+    Kind kind = Kind::None;
+    if (dynamic_cast<const MeshRenderer*>(c))
+        kind = Kind::MeshRenderer;
+    else if (dynamic_cast<const SkinnedMeshRenderer*>(c))
+        kind = Kind::SkinnedMeshRenderer;
+    else if (dynamic_cast<const Renderer*>(c))
+        kind = Kind::OtherRenderer;
+    else if (dynamic_cast<const SpriteRenderer*>(c))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const Camera*>(c))
+        kind = Kind::Camera;
+    else if (dynamic_cast<const RenderSettings*>(c))
+        kind = Kind::Settings;
+    else if (dynamic_cast<const LineRenderer*>(c))
+        kind = Kind::Line;
+    else if (dynamic_cast<const TrailRenderer*>(c))
+        kind = Kind::Trail;
+    else if (dynamic_cast<const ParticleSystem*>(c))
+        kind = Kind::Particles;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
 void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
     if (!object.activeInHierarchy()) return;
     const std::vector<Component*> components = object.AllComponents();
     const ParticleSystem* particles = nullptr;
     const Renderer* particleLook = nullptr;
     for (Component* c : components) {
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            if (ps->enabled()) particles = ps;
-        }
+        if (KindOf(*c) == Kind::Particles && c->enabled()) particles = static_cast<ParticleSystem*>(c);
     }
     for (Component* c : components) {
         if (!c->enabled()) continue;
-        if (auto* renderer = dynamic_cast<Renderer*>(c)) {
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::MeshRenderer || kind == Kind::SkinnedMeshRenderer || kind == Kind::OtherRenderer) {
+            auto* renderer = static_cast<Renderer*>(c);
             const std::string* meshName = nullptr;
-            if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) meshName = &m->mesh;
-            if (auto* m = dynamic_cast<SkinnedMeshRenderer*>(renderer)) meshName = &m->mesh;
+            if (kind == Kind::MeshRenderer) meshName = &static_cast<MeshRenderer*>(renderer)->mesh;
+            if (kind == Kind::SkinnedMeshRenderer)
+                meshName = &static_cast<SkinnedMeshRenderer*>(renderer)->mesh;
             // Next to particles, a renderer without a mesh of its own (or with the particles' quad) is
             // their look; one with a real mesh is drawn as well (the death circle carries its glow).
             if (particles && (!meshName || meshName->empty() || *meshName == kParticleMesh)) {
@@ -218,21 +248,23 @@ void SceneRenderer::Collect(const GameObject& object, Walk& walk) {
                                                       : glm::vec4(1.0f);
                 (color.w < 0.999f || mesh.info.wrapsSphere ? transparent : opaque).push_back(item);
             }
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+        } else if (kind == Kind::Sprite) {
+            auto* sprite = static_cast<SpriteRenderer*>(c);
             if (sprite->sprite.empty()) continue;
             MeshItem item{&MeshNamed("Particle"), nullptr, object.transform()->localToWorldMatrix(),
                           glm::vec4(0.0f)};
             item.sprite = sprite;
             transparent.push_back(item);
-        } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+        } else if (kind == Kind::Camera) {
+            auto* camera = static_cast<Camera*>(c);
             if (!walk.firstCamera) walk.firstCamera = camera;
             if (!walk.camera && object.CompareTag(Camera::kMainCameraTag)) walk.camera = camera;
-        } else if (auto* settings = dynamic_cast<RenderSettings*>(c)) {
-            if (!walk.settings) walk.settings = settings;
-        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-            lines.push_back(line);
-        } else if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
-            trails.push_back(trail);
+        } else if (kind == Kind::Settings) {
+            if (!walk.settings) walk.settings = static_cast<RenderSettings*>(c);
+        } else if (kind == Kind::Line) {
+            lines.push_back(static_cast<LineRenderer*>(c));
+        } else if (kind == Kind::Trail) {
+            trails.push_back(static_cast<TrailRenderer*>(c));
         }
     }
     if (particles && particles->particleCount() > 0) {

@@ -54,6 +54,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,6 +62,7 @@
 namespace gr {
 
 class Scene;
+class Component;
 class GameObject;
 class ParticleSystem;
 class LineRenderer;
@@ -127,6 +129,20 @@ private:
         glm::vec4 tint{1.0f};
     };
     struct Walk;
+    // What the walk does with a component, by its type.
+    enum class Kind : std::uint8_t {
+        None,
+        MeshRenderer,
+        SkinnedMeshRenderer,
+        OtherRenderer,
+        Sprite,
+        Camera,
+        Settings,
+        Line,
+        Trail,
+        Particles
+    };
+    Kind KindOf(const Component& component);
 
     const MeshEntry& MeshNamed(const std::string& name);
     // The version of the mesh for the size it takes on screen this frame.
@@ -156,6 +172,7 @@ private:
     MeshHandle uiMesh;
     std::unordered_map<std::string, std::unique_ptr<MeshEntry>> meshes;
     std::unordered_set<std::string> reportedMeshes;
+    std::unordered_map<const std::type_info*, Kind> kinds;
 
     // Per-frame lists, kept to reuse their memory.
     std::vector<MeshItem> opaque;
