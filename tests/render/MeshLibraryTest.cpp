@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -106,6 +108,53 @@ TEST(MeshLibrary, CoarserVersionsHaveFewerTrianglesForSmallerSizesOnScreen) {
         }
     }
     EXPECT_GE(meshesWithVersions, 2) << "the globe and the soldiers at least";
+}
+
+TEST(MeshLibrary, TheDeathCircleCoversItsDiscOnceWithoutCracks) {
+    // Its inner circles have fewer points than the outer ones: the triangles between two circles must tile
+    // the ring between them exactly (no gap, no overlap), and every circle's points must be shared by the
+    // rings on both sides of it (a point in the middle of a neighbour's edge opens a crack once bent).
+    const MeshInfo info = BuildNamedMesh("DeathCircle");
+    std::vector<const MeshData*> versions = {&info.data};
+    for (const MeshLod& lod : info.coarser) versions.push_back(&lod.data);
+    for (const MeshData* mesh : versions) {
+        SCOPED_TRACE(mesh->indices.size() / 3);
+        double area = 0.0;
+        std::map<std::pair<long, long>, int> corners;  // rounded positions, with how often they are used
+        const auto key = [](glm::vec3 p) {
+            return std::make_pair(std::lround(p.x * 1e5), std::lround(p.y * 1e5));
+        };
+        for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+            const glm::vec3 a = mesh->vertices[mesh->indices[t]].position;
+            const glm::vec3 b = mesh->vertices[mesh->indices[t + 1]].position;
+            const glm::vec3 c = mesh->vertices[mesh->indices[t + 2]].position;
+            const double z = 0.5 * glm::cross(b - a, c - a).z;
+            EXPECT_GT(z, 0.0) << "triangle " << t / 3 << " is folded over or flat";
+            area += z;
+            for (const glm::vec3& p : {a, b, c}) corners[key(p)]++;
+        }
+        // The outer rim is a regular polygon: its area is the disc's, with the rim's point count.
+        int rim = 0;
+        for (const auto& [corner, uses] : corners)
+            if (std::hypot(corner.first, corner.second) > 0.999e5) ++rim;
+        ASSERT_GT(rim, 8);
+        EXPECT_NEAR(area, 0.5 * rim * std::sin(2.0 * 3.14159265358979 / rim), 1e-5);
+        // No point may lie inside another triangle's edge: every edge's two ends are corners, and no
+        // corner sits strictly between the two ends of an edge of the same circle.
+        for (std::size_t t = 0; t < mesh->indices.size(); ++t) {
+            const std::size_t first = t - t % 3;
+            const glm::vec3 p = mesh->vertices[mesh->indices[t]].position;
+            const glm::vec3 q = mesh->vertices[mesh->indices[first + (t - first + 1) % 3]].position;
+            for (const auto& [corner, uses] : corners) {
+                const glm::vec3 k(static_cast<float>(corner.first) * 1e-5f,
+                                  static_cast<float>(corner.second) * 1e-5f, 0.0f);
+                const float along = glm::dot(k - p, q - p) / glm::dot(q - p, q - p);
+                const float off = glm::length(k - (p + along * (q - p)));
+                EXPECT_FALSE(along > 0.01f && along < 0.99f && off < 1e-4f)
+                    << "a corner in the middle of an edge";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -231,21 +231,43 @@ MeshData ArrowMesh(float length, glm::vec4 shade) {
 }
 
 MeshData DeathCircleMesh(int rings, int segments) {
-    // Concentric rings so the disc can bend onto the globe when drawn; faces -Z (outward at the spot).
+    // Concentric rings so the disc can bend onto the globe when drawn; faces -Z (outward at the spot). The
+    // circles inside the rim's band are cut into fewer segments, as many as their size needs (a multiple of
+    // four, at least eight): the bend only needs the rings, and every triangle costs the same to set up
+    // however small.
     Builder b;
-    const auto at = [=](int ring, int segment) {
-        const float r = static_cast<float>(ring) / rings;
-        const float a = 2.0f * kPi * static_cast<float>(segment) / segments;
+    const auto pointsOn = [=](int circle) {
+        if (circle >= rings - 1) return segments;
+        const int wanted = (segments * circle + rings - 1) / rings;
+        return std::clamp((wanted + 3) / 4 * 4, 8, segments);
+    };
+    const auto at = [=](int circle, int point, int points) {
+        const float r = static_cast<float>(circle) / rings;
+        const float a = 2.0f * kPi * static_cast<float>(point % points) / static_cast<float>(points);
         return glm::vec3(std::cos(a) * r, std::sin(a) * r, 0.0f);
     };
+    const glm::vec3 inside(0.0f, 0.0f, 1.0f);
     for (int ring = 0; ring < rings; ++ring) {
         b.color = ring >= rings - 1 ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.75f);
-        for (int s = 0; s < segments; ++s) {
-            const glm::vec3 inside = at(ring, s) + glm::vec3(0.0f, 0.0f, 1.0f);
-            if (ring == 0) {
-                b.Tri(at(0, 0), at(1, s), at(1, s + 1), inside);
+        const int outer = pointsOn(ring + 1);
+        if (ring == 0) {
+            for (int s = 0; s < outer; ++s) b.Tri(at(0, 0, 1), at(1, s, outer), at(1, s + 1, outer), inside);
+            continue;
+        }
+        // Between two circles of different counts: step along whichever is behind in angle.
+        const int inner = pointsOn(ring);
+        int i = 0, o = 0;
+        while (i < inner || o < outer) {
+            const bool stepOuter = i == inner || (o < outer && static_cast<float>(o + 1) / outer <=
+                                                                   static_cast<float>(i + 1) / inner);
+            if (stepOuter) {
+                b.Tri(at(ring, i, inner), at(ring + 1, o, outer), at(ring + 1, o + 1, outer),
+                      inside + at(ring, i, inner));
+                ++o;
             } else {
-                b.Quad(at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), at(ring, s + 1), inside);
+                b.Tri(at(ring, i, inner), at(ring + 1, o, outer), at(ring, i + 1, inner),
+                      inside + at(ring, i, inner));
+                ++i;
             }
         }
     }
