@@ -365,7 +365,7 @@ GameObject* BuildEffect(Scene& scene, Transform* parent, std::string_view name, 
     flash->bursts.push_back({0.0f, 4});
     flash->shape.shapeType = ParticleSystemShapeType::Sphere;
     flash->shape.radius = 0.005f;
-    fx->particlesArray.emplace_back(flash);
+    fx->flashParticles.emplace_back(flash);
     root->AddComponent<DelayedDestroy>(std::max(1.0f, look.lifetime + 0.2f));
     return root;
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +13,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/PersistentFolder.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -17,6 +24,7 @@
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
+#include "toolkit/util/Accessibility.h"
 #include "toolkit/util/ApplicationEvents.h"
 
 namespace gr {
@@ -544,6 +552,50 @@ TEST_F(FxTest, CameraTriggerReachesTheMainCamera) {
     FX::TryPlayInstance("Boom");
     EXPECT_TRUE(camAnimator->GetTrigger("Shake"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// Under reduced motion an effect neither shakes the camera nor flashes: its camera trigger is not fired and
+// its flash blobs stay off, while its sparks still play.
+TEST_F(FxTest, ReducedMotionSparesTheCameraAndTheFlash) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("gr-fx-motion-" + std::to_string(static_cast<long>(::getpid())));
+    PersistentFolder::SetPath(dir.string());
+    Preferences::Reload();
+    AddManager();
+    GameObject* camObject = scene.CreateObject("Camera");
+    camObject->SetTag(Camera::kMainCameraTag);
+    camObject->AddComponent<Camera>();
+    auto* camAnimator = camObject->AddComponent<Animator>();
+    camAnimator->AddParameter("Shake", AnimatorParameterType::Trigger);
+    camObject->AddComponent<FXCamAnimator>(camAnimator);
+    cameraTrigger = "Shake";
+    scene.templates().Register("Flashy", [](Scene& s, Transform* parent) {
+        GameObject* root = s.CreateObject("Flashy", parent);
+        root->AddComponent<PooledObject>();
+        auto* fx = root->AddComponent<FX>();
+        auto* sparks = s.CreateObject("Sparks", root->transform())->AddComponent<ParticleSystem>(7u);
+        sparks->playOnAwake = false;
+        fx->particles = sparks;
+        auto* flash = s.CreateObject("Flash", root->transform())->AddComponent<ParticleSystem>(8u);
+        flash->playOnAwake = false;
+        fx->flashParticles.emplace_back(flash);
+        fx->cameraTrigger = "Shake";
+        return root;
+    });
+
+    for (const bool reduced : {false, true}) {
+        Accessibility::SetReduceMotion(reduced);
+        camAnimator->ResetTrigger("Shake");
+        FX* fx = FX::TryPlayInstance("Flashy");
+        ASSERT_NE(fx, nullptr);
+        EXPECT_TRUE(fx->particles->IsPlaying()) << reduced;
+        EXPECT_EQ(fx->flashParticles[0]->IsPlaying(), !reduced);
+        EXPECT_EQ(camAnimator->GetTrigger("Shake"), !reduced);
+    }
+    Accessibility::SetReduceMotion(false);
+    PersistentFolder::SetPath("");
+    Preferences::Reload();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

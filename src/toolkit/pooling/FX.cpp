@@ -8,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "toolkit/pooling/FXCamAnimator.h"
 #include "toolkit/pooling/PoolsManager.h"
+#include "toolkit/util/Accessibility.h"
 
 namespace gr {
 
@@ -52,7 +53,8 @@ void FX::PlayInternal() {
     if (Animator* a = animator.Get()) a->SetTrigger("Play");
     PlayParticles();
     if (soundFx) SfxInstance = Ref<Component>(soundFx(transform()));
-    if (!cameraTrigger.empty()) {
+    // Shakes and punches of the camera are motion a player can ask to be spared.
+    if (!cameraTrigger.empty() && !Accessibility::ReduceMotion()) {
         if (Camera* cam = Camera::main()) {
             if (FXCamAnimator* camAnimator = cam->GetComponent<FXCamAnimator>())
                 camAnimator->Trigger(cameraTrigger);
@@ -65,11 +67,18 @@ void FX::PlayParticles() {
     for (const Ref<ParticleSystem>& entry : particlesArray) {
         if (ParticleSystem* p = entry.Get()) p->Play();
     }
+    if (Accessibility::ReduceMotion()) return;
+    for (const Ref<ParticleSystem>& entry : flashParticles) {
+        if (ParticleSystem* p = entry.Get()) p->Play();
+    }
 }
 
 void FX::StopParticles() {
     if (ParticleSystem* p = particles.Get()) p->Stop();
     for (const Ref<ParticleSystem>& entry : particlesArray) {
+        if (ParticleSystem* p = entry.Get()) p->Stop();
+    }
+    for (const Ref<ParticleSystem>& entry : flashParticles) {
         if (ParticleSystem* p = entry.Get()) p->Stop();
     }
 }

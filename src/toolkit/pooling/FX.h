@@ -32,9 +32,12 @@ public:
 
     Ref<Animator> animator;
     std::vector<Ref<ParticleSystem>> particlesArray;
+    // Bright blobs that flash where the effect happens: left out under reduced motion.
+    std::vector<Ref<ParticleSystem>> flashParticles;
     Ref<ParticleSystem> particles;
     SoundFx soundFx;
-    std::string cameraTrigger;  // fired on the main camera's FXCamAnimator; empty: none
+    std::string
+        cameraTrigger;  // fired on the main camera's FXCamAnimator; empty: none; never under reduced motion
     Ref<Transform> defaultSpawningCont;
     Ref<Component> SfxInstance;  // the sound of the last play
 

@@ -1,5 +1,7 @@
 #include "ui/screens/UIMainMenu.h"
 
+#include "toolkit/util/Accessibility.h"
+
 #include <cmath>
 
 #include "core/ABFeatures.h"
@@ -254,8 +256,11 @@ Routine UIMainMenu::Shuffle() {
     Random fresh(static_cast<std::uint32_t>(Time::frameCount()) * 2654435761u + 12345u);
     AppController* app = appController.Get();
     const std::vector<CategoryDef>& all = app->coreGame->def->categories;
+    // Reduced motion: no pictures flicking by eight times a second; the same wait, then the real one.
+    const bool still = Accessibility::ReduceMotion();
     for (int i = 0; static_cast<float>(i) < shuffleCatCount; ++i) {
-        ShowCategory(&all[static_cast<std::size_t>(fresh.Range(0, static_cast<int>(all.size())))]);
+        if (!still)
+            ShowCategory(&all[static_cast<std::size_t>(fresh.Range(0, static_cast<int>(all.size())))]);
         co_await Wait::Seconds(shuffleCatDt);
     }
     if (AppController* a = appController.Get(); a != nullptr && a->coreGame != nullptr)

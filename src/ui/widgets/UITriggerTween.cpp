@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "toolkit/util/Accessibility.h"
 
 namespace gr {
 
@@ -68,6 +69,7 @@ void UITriggerTween::Play(Kind played) {
 }
 
 void UITriggerTween::Play(Kind played, float seconds) {
+    if (Accessibility::ReduceMotion()) return;
     // The pose to come back to is the one before the first of back-to-back tweens.
     if (!playing) {
         restPosition = RectTransform::Of(gameObject())->anchoredPosition();

@@ -4,7 +4,8 @@
 // (a draw or a prop the coins cannot pay, "TooExpensive", "NotEnough"), a pop that says "here" (the gacha's
 // highlight landing on a cell), a flip that turns a new picture in (the category shuffle). The rect is put
 // back to its rest pose when the tween ends; a tween started while one plays restarts it. Unscaled time:
-// menus are live while the game is paused.
+// menus are live while the game is paused. Under reduced motion (Accessibility) none of them plays: the
+// rect stays at rest.
 //
 //   auto* tween = button->gameObject()->AddComponent<UITriggerTween>();
 //   tween->Bind(animator, "TooExpensive", UITriggerTween::Kind::Shake);   // or tween->Play(Kind::Pop)
