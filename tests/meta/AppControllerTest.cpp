@@ -18,8 +18,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/RecordingAudioOutput.h"
+#include "platform/ui/Text.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/VibrationManager.h"
+#include "toolkit/util/Accessibility.h"
 
 namespace gr {
 namespace {
@@ -368,6 +370,7 @@ TEST_F(AppControllerTest, ResetDataStartsOverAndClearsThePreferences) {
     saves->SavedData().vibrationEnabled = false;
     saves->SaveData();
     Preferences::SetString("some.key", "value");
+    Accessibility::SetTextSizePercent(150);
     VibrationManager::Enabled = false;
     auto* settings = scene->CreateObject("Settings")->AddComponent<AppSettings>(saves.get());
     ASSERT_EQ(AppSettings::Instance(), settings);
@@ -375,6 +378,7 @@ TEST_F(AppControllerTest, ResetDataStartsOverAndClearsThePreferences) {
 
     app->ResetData();
     EXPECT_FALSE(Preferences::HasKey("some.key"));
+    EXPECT_FLOAT_EQ(Text::SizeScale(), 1.0f);  // the text size went with the preferences, on screen too
     const SavedData onDisk = FileRecord();
     EXPECT_EQ(Count(onDisk, SavedDataTUType::CURRENCY), 0);
     EXPECT_EQ(Count(onDisk, SavedDataTUType::LEVEL_IDX), 0);

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "platform/publisher/PublisherSdk.h"
+#include "toolkit/util/Accessibility.h"
 
 namespace gr {
 
@@ -293,6 +294,8 @@ PlanetProp* AppController::UnlockNextProp() {
 void AppController::ResetData() {
     const std::int64_t before = GetCurrencies();
     Preferences::DeleteAll();
+    // The text size and reduced motion went with the preferences: the engine drops them at once too.
+    Accessibility::Apply();
     savedDataController->ResetData();
     ReportCoins(before, CoinReason::Reset);
     CategoryUnlockController().onChanged.Invoke();

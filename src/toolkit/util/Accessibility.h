@@ -1,8 +1,9 @@
 #pragma once
 
-// The player's accessibility choices, kept in the preference store so they outlive the saved record's
-// resets: the text size ("textSize": 100, 125 or 150, in percent) and reduced motion ("reduceMotion": 1 on).
-// The colour-blind palette keeps its own preference (ContestantPalette).
+// The player's accessibility choices, kept in the preference store (so a restart and, on the web, a
+// reload keep them; the data reset clears them with every preference): the text size ("textSize": 100, 125 or
+// 150, in percent) and reduced motion ("reduceMotion": 1 on). The colour-blind palette keeps its own
+// preference (ContestantPalette).
 //
 // Apply() hands them to the engine: every UI text's size scale, and the share of particles that are
 // emitted (a third under reduced motion). It runs at start-up and after each change; the effects and tweens
