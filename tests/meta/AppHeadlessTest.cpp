@@ -514,6 +514,43 @@ TEST_F(AppHeadlessTest, AValueThatWouldStallEveryMatchStopsTheRunBeforeItStarts)
     fs::remove_all(data);
 }
 
+// A round whose spot is already under the player's marker as it begins (here the same place three times,
+// aimed at exactly): the Validate button waits for the figure to have moved since its last validation, so
+// the bot nudges the globe off the spot and back, and every round is validated by a tap on the button
+// instead of the match standing still until the run's guard.
+TEST_F(AppHeadlessTest, TheBotValidatesARoundThatBeginsOnItsSpot) {
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() /
+        ("gr-app-same-spot-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(data);
+    fs::copy("data", data, fs::copy_options::recursive);
+    json doc = json::parse(ReadFile(data / "core.json"));
+    for (const char* list : {"levels", "levelsAlt1", "levelsUnlockCategories"})
+        doc[list][0]["forcedTargets"] = {"capital_tokyo", "capital_tokyo", "capital_tokyo"};
+    std::ofstream(data / "core.json", std::ios::trunc) << doc.dump(2);
+
+    HeadlessOptions options;
+    options.application = true;
+    options.saveDir = saveDir.string();
+    options.dataDir = data.string();
+    options.skill = 0.0f;
+    options.autoValidationShare = 0.0f;
+    options.maxSeconds = 120.0f;
+    {
+        LogCapture quiet;
+        HeadlessRunner runner(options);
+        std::string error;
+        ASSERT_TRUE(runner.Setup(&error)) << error;
+        const MatchReport report = runner.PlayMatch();
+        EXPECT_NE(report.result, "timeout");
+        EXPECT_EQ(report.rounds, 3);
+        EXPECT_EQ(runner.Bot().Validations(), 3);
+    }
+    Resources::SetDataDir("");
+    fs::remove_all(data);
+}
+
 // The bot plays the application with nothing but its finger: a run without a bot, in which the test sends the
 // bot's recorded touch events through the window's pointer path on the same frames, writes the same log and
 // the same save. Any rule the bot or the runner applied by itself (a credit, a revive, a purchase, a quit)

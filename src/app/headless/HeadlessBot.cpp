@@ -195,10 +195,18 @@ void HeadlessBot::PlayRound() {
     const float cosLat = std::max(std::cos(here.x * math::kDeg2Rad), 0.05f);
     const glm::vec2 delta{aim.x - here.x, WrapDegrees(aim.y - here.y)};
     // Screen x turns the longitude, screen y the latitude.
-    const glm::vec2 screen{delta.y * cosLat, delta.x};
-    const float distance = std::sqrt(screen.x * screen.x + screen.y * screen.y);
+    glm::vec2 screen{delta.y * cosLat, delta.x};
+    float distance = std::sqrt(screen.x * screen.x + screen.y * screen.y);
     ++steerFrames;
-    if (distance < kArrivedDegrees || steerFrames > kMaxSteerFrames) {
+    if (screens != nullptr && !player->MovedSinceLastValidation) {
+        // Already on the spot as the round begins (the last guess stands next to this one's): the Validate
+        // button waits for the figure to have moved, so the bot nudges the globe off the spot and comes
+        // back to it, as a player would.
+        if (distance < kArrivedDegrees) {
+            screen = {1.0f, 0.0f};
+            distance = 1.0f;
+        }
+    } else if (distance < kArrivedDegrees || steerFrames > kMaxSteerFrames) {
         if (finger->IsDown()) {
             finger->Up();
         } else if (!WaitOnTheSpot()) {
