@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ABFeatures.h"
 #include "meta/AppTestKit.h"
 #include "meta/props/UnlockablePropsController.h"
+#include "platform/engine/ImageHeader.h"
+#include "platform/engine/Resources.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UICategorySelection.h"
 #include "ui/screens/UIMainMenu.h"
@@ -80,6 +84,30 @@ TEST_F(MainMenuTest, ShuffleShowsRandomPicturesThenTheCategory) {
     EXPECT_FALSE(menu->shuffling);
     ASSERT_EQ(menu->shownCategories.size(), 1u);
     EXPECT_EQ(menu->shownCategories[0], &Core().def->categories[1]);
+}
+
+// The card's picture box is wider than high; each category's picture is drawn in it at its own shape,
+// as large as the box allows and centred, not stretched to the box.
+TEST_F(MainMenuTest, TheCategoryPictureKeepsItsShapeInTheWideCard) {
+    Start();
+    const Image& picture = *menu->categoryImg;
+    const Rect box = RectTransform::Of(picture.gameObject())->rect();
+    ASSERT_GT(box.width, box.height * 1.2f);
+    for (const CategoryDef& category : Core().def->categories) {
+        SCOPED_TRACE(category.id);
+        Core().ForceCategory(&category);
+        app->Quit();
+        ASSERT_EQ(picture.sprite, category.thumbnail);
+        const std::optional<std::string> bytes = Resources::ReadText(category.thumbnail);
+        ASSERT_TRUE(bytes);
+        const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
+        ASSERT_TRUE(header);
+        const Rect drawn = picture.DrawRect();
+        EXPECT_NEAR(drawn.width / drawn.height, static_cast<float>(header->width) / header->height, 1e-3f);
+        EXPECT_NEAR(std::max(drawn.width / box.width, drawn.height / box.height), 1.0f, 1e-3f);
+        EXPECT_NEAR(drawn.center().x, box.center().x, 1e-3f);
+        EXPECT_NEAR(drawn.center().y, box.center().y, 1e-3f);
+    }
 }
 
 TEST_F(MainMenuTest, WithoutTheFeatureNoShuffleAndNoSelectionButton) {

@@ -1,7 +1,10 @@
 #include "ui/framework/UIBuild.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/engine/ImageHeader.h"
+#include "platform/engine/Resources.h"
 #include "toolkit/localization/LocalizedText.h"
 #include "toolkit/localization/TextWrapper.h"
 #include "ui/framework/UISafeArea.h"
@@ -25,6 +28,15 @@ Image* AddImage(Transform* parent, const std::string& name, const RectLayout& la
     Image* image = AddRect(parent, name, layout)->gameObject()->AddComponent<Image>();
     image->color = color;
     return image;
+}
+
+void SetPicture(Image& image, const std::string& name) {
+    image.sprite = name;
+    image.spriteSize = {0.0f, 0.0f};
+    if (name.empty()) return;
+    const std::optional<std::string> bytes = Resources::ReadText(name);
+    const std::optional<ImageHeader> header = bytes ? ReadImageHeader(*bytes) : std::nullopt;
+    if (header) image.spriteSize = {static_cast<float>(header->width), static_cast<float>(header->height)};
 }
 
 Text* AddText(Transform* parent, const std::string& name, const RectLayout& layout, const std::string& text,

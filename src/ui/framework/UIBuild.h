@@ -58,6 +58,9 @@ inline RectLayout Band(float anchorY, float y, float height, float margin = 0.0f
 Canvas* CreateCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 RectTransform* AddRect(Transform* parent, const std::string& name, const RectLayout& layout);
 Image* AddImage(Transform* parent, const std::string& name, const RectLayout& layout, glm::vec4 color);
+// Shows the picture `name` (a data file; empty for none) on the image, with its pixel size read from the
+// file's header, so that preserveAspect keeps its shape (size zero, the whole rect, when unreadable).
+void SetPicture(Image& image, const std::string& name);
 Text* AddText(Transform* parent, const std::string& name, const RectLayout& layout, const std::string& text,
               int fontSize = 56, glm::vec4 color = Palette::White,
               TextAnchor alignment = TextAnchor::MiddleCenter);

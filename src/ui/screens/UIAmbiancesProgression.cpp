@@ -63,9 +63,10 @@ void UIAmbiancesProgression::Refresh() {
     const auto& list = a->ambiancesDef->ambiances;
     const int count = static_cast<int>(list.size());
     const int real = ((a->CurrentAmbianceRealIdx() % count) + count) % count;
-    if (Image* img = thumbCurrent.Get()) img->sprite = list[static_cast<std::size_t>(real)]->thumb;
+    if (Image* img = thumbCurrent.Get())
+        uibuild::SetPicture(*img, list[static_cast<std::size_t>(real)]->thumb);
     if (Image* img = thumbAfter.Get())
-        img->sprite = list[static_cast<std::size_t>((real + 1) % count)]->thumb;
+        uibuild::SetPicture(*img, list[static_cast<std::size_t>((real + 1) % count)]->thumb);
     if (UIIncrementableGauge* gauge = progression.Get())
         gauge->QuickResetToLevel(
             0, n > 0 ? static_cast<float>(a->CurrentLevelIdx() % n) / static_cast<float>(n) : 0.0f);

@@ -101,7 +101,7 @@ void UICategorySelection::CreateSlots() {
                                      {0.5f, 0.5f},
                                      {(side + kThumbMargin) / 2.0f, 0.0f},
                                      {-(side + 2.0f * kThumbMargin), 0.0f}});
-                slot.thumb->sprite = slot.category->thumbnail;
+                uibuild::SetPicture(*slot.thumb, slot.category->thumbnail);
                 slot.thumb->preserveAspect = true;
                 slot.thumb->raycastTarget = false;
             }

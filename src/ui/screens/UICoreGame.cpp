@@ -322,7 +322,7 @@ void UICoreGame::SetupTarget() {
                 Image* picture =
                     AddImage(targetImagesCont.Get(), "Picture",
                              Box({0.5f, 0.5f}, {x, 0}, {kPictureSize, kPictureSize}), Palette::White);
-                picture->sprite = target->images[i];
+                uibuild::SetPicture(*picture, target->images[i]);
                 picture->preserveAspect = true;
                 picture->raycastTarget = false;
             }

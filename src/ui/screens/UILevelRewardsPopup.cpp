@@ -80,7 +80,7 @@ void UILevelRewardsPopup::Show(std::function<void()> onClosed) {
     if (equipButton) equipButton->gameObject()->SetActive(won);
     const auto* category = dynamic_cast<const CategoryDef*>(data.levelLockedElem);
     if (category) {
-        if (teaserImage) teaserImage->sprite = category->thumbnail;
+        if (teaserImage) uibuild::SetPicture(*teaserImage, category->thumbnail);
         if (backgroundTeaserImage) backgroundTeaserImage->sprite = "";
         const LocalizationManager* l10n = LocalizationManager::Instance();
         if (titleTeaser)

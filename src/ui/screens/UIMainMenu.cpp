@@ -274,7 +274,7 @@ void UIMainMenu::ShowCategory(const CategoryDef* shown) {
     shownCategories.push_back(shown);
     if (Text* t = category.Get()) t->text = Localized(shown->displayName);
     if (Image* img = categoryImg.Get()) {
-        img->sprite = shown->thumbnail;
+        uibuild::SetPicture(*img, shown->thumbnail);
         img->SetEnabled(!shown->thumbnail.empty());
     }
     // While shuffling, every picture (the last, the real one, too) turns in over one step of the shuffle.

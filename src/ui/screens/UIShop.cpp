@@ -121,7 +121,7 @@ void UICharacPanel::InitSlots() {
             slot.thumb = uibuild::AddImage(slot.button->transform(), "Thumb",
                                            uibuild::Box({0.5f, 1.0f}, {0, -14}, {kCellThumb, kCellThumb}),
                                            uibuild::Palette::White);
-            slot.thumb->sprite = skins[i]->thumbnail;
+            uibuild::SetPicture(*slot.thumb, skins[i]->thumbnail);
             slot.thumb->preserveAspect = true;
             slot.thumb->raycastTarget = false;
             slot.label = uibuild::AddText(slot.button->transform(), "Label",
