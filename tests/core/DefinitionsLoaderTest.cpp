@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "data/core.json: /endRoundFaster/scorePauseDuration: expected a number of seconds from 0 to "
                 "600"},
         BadCase{"AiDelayPastTenMinutes", Set("/ai/startMoveDelayMax", 3600),
-                "data/core.json: /ai/startMoveDelayMax: expected a number of seconds from 0.3 to 600"},
+                "data/core.json: /ai/startMoveDelayMax: expected a number of seconds from 0.8 to 600"},
         BadCase{"PowerUpForAnHour", Set("/powersUpDuration", 3600),
                 "data/core.json: /powersUpDuration: expected a number of seconds from 0 to 600"},
         BadCase{"GlobeSpinPastAFrame", Set("/rotationSpeed", 1e38),

@@ -556,7 +556,7 @@ TEST_F(AppHeadlessTest, TheBotValidatesARoundThatBeginsOnItsSpot) {
 // the same save. Any rule the bot or the runner applied by itself (a credit, a revive, a purchase, a quit)
 // would be missing from the replay.
 TEST_F(AppHeadlessTest, TheBotsFingerAloneReplaysItsWholeRun) {
-    constexpr int kMatches = 6;
+    constexpr int kMatches = 10;
     std::vector<std::pair<long long, InputEvent>> touches;
     long long frames = 0;
     HeadlessRunner* recording = nullptr;
@@ -565,8 +565,8 @@ TEST_F(AppHeadlessTest, TheBotsFingerAloneReplaysItsWholeRun) {
         HeadlessOptions o;
         o.application = true;
         o.saveDir = dir.string();
-        // A seed whose six matches with the shipped levels press every end screen's button.
-        o.seed = 36;
+        // A seed whose ten matches with the shipped levels press every end screen's button.
+        o.seed = 4;
         o.skill = 8.0f;
         o.maxSeconds = 600.0f;
         o.eventsStream = &log;

@@ -17,8 +17,8 @@ for shot in frame-000120.png frame-000240.png; do
   cmp "$out/$shot" "$out-again/$shot" || { echo "seed 1 drew $shot differently the second time"; exit 1; }
 done
 echo "the same seed drew the same pictures"
-# A whole match of seed 7 to its final battle, drawn only where pictured: the death circle tints the globe
+# A whole match of seed 8 to its final battle, drawn only where pictured: the death circle tints the globe
 # at each round's end, and the armies stand where their soldiers' feet project.
-xvfb-run -a -s "-screen 0 1080x1920x24" "$app" --autoplay --seed 7 --screenshots "$out-match" --every 0.25 \
+xvfb-run -a -s "-screen 0 1080x1920x24" "$app" --autoplay --seed 8 --screenshots "$out-match" --every 0.25 \
   --shots-only --frames 2700 > /dev/null
 "$checker" "$out-match" --circle --battle --no-marker
