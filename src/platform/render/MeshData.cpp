@@ -72,7 +72,10 @@ FacePlanes BuildFacePlanes(const MeshData& mesh) {
         const glm::vec3 b = mesh.vertices[mesh.indices[t + 1]].position;
         const glm::vec3 c = mesh.vertices[mesh.indices[t + 2]].position;
         const glm::vec3 cross = glm::cross(b - a, c - a);
-        faces.planes.emplace_back(cross, glm::dot(cross, a));
+        // Scaled so that |x| + |y| + |z| is 1: the rounding margin below is then the same for every plane.
+        const float size = std::abs(cross.x) + std::abs(cross.y) + std::abs(cross.z);
+        const glm::vec3 n = size > 0.0f ? cross / size : cross;
+        faces.planes.emplace_back(n, glm::dot(n, a));
     }
     return faces;
 }
@@ -83,11 +86,10 @@ void FrontFacingMask(const FacePlanes& faces, glm::vec3 eye, std::vector<std::ui
     // an eye that sees the front, so the eye lies below the plane. The margin keeps the triangles the GPU
     // could still round to front-facing at the silhouette (scaled by the plane's and the eye's sizes, as the
     // products' rounding is).
-    const float eyeSize = std::abs(eye.x) + std::abs(eye.y) + std::abs(eye.z) + 1.0f;
+    const float margin = 1e-4f * (std::abs(eye.x) + std::abs(eye.y) + std::abs(eye.z) + 1.0f);
     for (std::size_t t = 0; t < faces.planes.size(); ++t) {
         const glm::vec4& p = faces.planes[t];
         const float side = p.x * eye.x + p.y * eye.y + p.z * eye.z - p.w;
-        const float margin = 1e-4f * (std::abs(p.x) + std::abs(p.y) + std::abs(p.z)) * eyeSize;
         if (side < margin) out[t / 64] |= std::uint64_t{1} << (t % 64);
     }
 }

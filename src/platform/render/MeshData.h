@@ -41,7 +41,7 @@ void WeldVertices(MeshData& mesh);
 // Each triangle's plane, for choosing on the CPU the triangles that face a viewpoint: a large mesh drawn with
 // back faces culled then sends the GPU only those (the globe's far side never reaches the vertex stage).
 struct FacePlanes {
-    std::vector<glm::vec4> planes;         // per triangle: xyz the cross product of its edges, w its offset
+    std::vector<glm::vec4> planes;         // per triangle: xyz along the cross product of its edges, w offset
     std::vector<std::uint32_t> triangles;  // the mesh's indices, three per plane
 };
 FacePlanes BuildFacePlanes(const MeshData& mesh);
