@@ -401,13 +401,55 @@ TEST_F(SceneRendererTest, AParticleSystemsRendererGivesItsLookUnlessItHasAMeshOf
         const SceneFrameStats stats = renderer.Draw(local, 540, 960);
         EXPECT_EQ(stats.particles, 5);
         EXPECT_EQ(stats.opaqueObjects + stats.transparentObjects, c.meshDrawn ? 1 : 0);
-        ASSERT_EQ(draws.size(), c.meshDrawn ? 2u : 1u);
-        const Seen& particles = draws.back();  // particles come after the meshes
-        EXPECT_EQ(particles.item.blend, BlendMode::Alpha);
-        EXPECT_EQ(particles.item.indexCount, -1);
+        // Particles come after the meshes: as point sprites, and as quads for those near the edges.
+        const std::size_t meshDraws = c.meshDrawn ? 1u : 0u;
+        ASSERT_GE(draws.size(), meshDraws + 1);
+        ASSERT_LE(draws.size(), meshDraws + 2);
+        for (std::size_t i = meshDraws; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].item.blend, BlendMode::Alpha);
+            EXPECT_EQ(draws[i].item.indexCount, -1);
+        }
         if (c.meshDrawn) {
             EXPECT_EQ(draws.front().item.tint, look->material->colors["_TintColor"]);
         }
+    }
+}
+
+TEST_F(SceneRendererTest, ParticlesArePointSpritesUnlessNearTheEdgeOrTooWide) {
+    // The default camera at z = -2.6 looks along +Z, 60 degrees over 960 pixels: about 830 pixels per unit
+    // of size at a distance of one.
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float size;
+        bool point;
+    };
+    const Case cases[] = {
+        {"in the middle", {0.0f, 0.0f, 0.0f}, 0.05f, true},
+        {"off centre, clear of the edges", {0.5f, -0.8f, 0.0f}, 0.05f, true},
+        {"across the left edge", {-0.85f, 0.0f, 0.0f}, 0.2f, false},
+        {"centre out of the view", {0.0f, 1.6f, 0.0f}, 0.3f, false},
+        {"wider than a point can be", {0.0f, 0.0f, 0.0f}, 4.0f, false},
+        {"behind the camera", {0.0f, 0.0f, -3.0f}, 0.05f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene local;
+        GameObject* go = local.CreateObject("Spark");
+        go->transform()->SetLocalPosition(c.position);
+        auto* ps = go->AddComponent<ParticleSystem>(5u);
+        ps->shape.shapeType = ParticleSystemShapeType::None;
+        ps->startSpeed = 0.0f;
+        ps->startSize = c.size;
+        ps->rateOverTime = 0.0f;
+        ps->Emit(3);
+        draws.clear();
+        const SceneFrameStats stats = renderer.Draw(local, 540, 960);
+        ASSERT_EQ(stats.particles, 3);
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].item.points, c.point);
+        EXPECT_EQ(stats.device.points, c.point ? 3 : 0);
+        EXPECT_EQ(stats.device.triangles, c.point ? 0 : 3 * 2);
     }
 }
 

@@ -32,6 +32,7 @@ struct ShaderSlot {
     GLint rimColor = -1;
     GLint lit = -1;
     GLint wrapSphere = -1;
+    GLint pointScale = -1;
 };
 
 struct MeshSlot {
@@ -241,6 +242,11 @@ bool RenderDevice::Setup() {
     Bitmap white(1, 1);
     white.Fill(255, 255, 255);
     whiteTexture = CreateTexture(white, TextureOptions{true, true, false}, "white");
+    if (backend != GraphicsBackend::Dummy) {
+        GLfloat range[2] = {1.0f, 1.0f};
+        glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+        maxPointSize = range[1];
+    }
     return State(litShader) == ResourceState::Valid && State(whiteTexture) == ResourceState::Valid;
 }
 
@@ -297,6 +303,7 @@ ShaderHandle RenderDevice::CreateShader(const ShaderDesc& desc, std::string_view
     slot.rimColor = glGetUniformLocation(program, "u_rimColor");
     slot.lit = glGetUniformLocation(program, "u_lit");
     slot.wrapSphere = glGetUniformLocation(program, "u_wrapSphere");
+    slot.pointScale = glGetUniformLocation(program, "u_pointScale");
     return ShaderHandle{pools->shaders.Add(ResourceState::Valid, name, slot)};
 }
 
@@ -514,6 +521,7 @@ void RenderDevice::Draw(const DrawItem& item) {
         if (item.wrapSphere.w > 0.0f) features |= shaders::kWrap;
         if (textureHandle.id != whiteTexture.id) features |= shaders::kTextured;
         if (glm::dot(item.emission, item.emission) > 0.0f) features |= shaders::kEmissive;
+        if (item.points) features |= shaders::kPoints;
     }
     const ShaderHandle shaderHandle = item.shader.id ? item.shader : BuiltInShader(features);
     const auto* mesh = pools->meshes.Find(item.mesh.id);
@@ -547,8 +555,9 @@ void RenderDevice::Draw(const DrawItem& item) {
                 mesh->name, mesh->payload.vertexCount);
         return;
     }
-    const GLsizei indexTotal =
-        ownIndices ? static_cast<GLsizei>(item.indices.size()) : mesh->payload.indexCount;
+    const GLsizei indexTotal = item.points  ? static_cast<GLsizei>(mesh->payload.vertexCount)
+                               : ownIndices ? static_cast<GLsizei>(item.indices.size())
+                                            : mesh->payload.indexCount;
     const GLsizei first = std::clamp<GLsizei>(item.firstIndex, 0, indexTotal);
     const GLsizei available = indexTotal - first;
     const GLsizei indexCount =
@@ -563,7 +572,7 @@ void RenderDevice::Draw(const DrawItem& item) {
     const int copies = item.instances.empty() ? 1 : static_cast<int>(item.instances.size());
     ++stats.drawCalls;
     stats.instances += copies;
-    stats.triangles += indexCount / 3 * copies;
+    (item.points ? stats.points : stats.triangles) += (item.points ? indexCount : indexCount / 3) * copies;
     if (drawObserver) drawObserver(item);
     if (backend == GraphicsBackend::Dummy) return;
 
@@ -585,6 +594,9 @@ void RenderDevice::Draw(const DrawItem& item) {
             glUniform3fv(program.cameraPosition, 1, glm::value_ptr(currentFrame.cameraPosition));
         if (program.mainTexture >= 0) glUniform1i(program.mainTexture, 0);
         if (program.emissionMap >= 0) glUniform1i(program.emissionMap, 1);
+        if (program.pointScale >= 0)
+            glUniform1f(program.pointScale,
+                        currentFrame.projection[1][1] * 0.5f * static_cast<float>(currentFrame.height));
     }
     // A version of the built-in set has only the uniforms it uses; the others are not sent.
     if (program.textureScale >= 0) glUniform2fv(program.textureScale, 1, glm::value_ptr(item.textureScale));
@@ -660,8 +672,11 @@ void RenderDevice::Draw(const DrawItem& item) {
         WriteBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.indices.size_bytes()),
                     item.indices.data(), true);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
-                            static_cast<GLsizei>(scratch.size()));
+    if (item.points)
+        glDrawArraysInstanced(GL_POINTS, first, indexCount, static_cast<GLsizei>(scratch.size()));
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indexOffset,
+                                static_cast<GLsizei>(scratch.size()));
     if (ownIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->payload.indexBuffer);
     glBindVertexArray(0);
 }

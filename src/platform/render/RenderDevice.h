@@ -121,6 +121,11 @@ struct DrawItem {
     // frame, such as the globe's camera-facing half); firstIndex and indexCount then apply to these.
     std::span<const std::uint32_t> indices;
 
+    // Each of the mesh's vertices as a square sprite facing the screen, normal.x its width in world units,
+    // the texture across it (the indices are not used; firstIndex and indexCount count vertices). Only
+    // up to MaxPointSize() pixels wide, and a sprite whose centre leaves the view is not drawn at all.
+    bool points = false;
+
     std::span<const glm::mat4> instances;      // non-empty: one copy per matrix, one draw call
     std::span<const glm::vec4> instanceTints;  // empty or one per instance (times tint)
 };
@@ -130,6 +135,7 @@ struct FrameStats {
     int triangles = 0;
     int skippedDraws = 0;
     int instances = 0;  // objects drawn, counting every copy of an instanced draw
+    int points = 0;     // sprites of point draws
 };
 
 class RenderDevice {
@@ -159,6 +165,8 @@ public:
     ResourceState State(TextureHandle handle) const;
 
     ShaderHandle LitShader() const { return litShader; }
+    // The widest point sprite the driver draws, in pixels.
+    float MaxPointSize() const { return maxPointSize; }
     // The built-in set's version with these shaders::Features, built at its first use (the one a draw
     // without its own shader gets for what it uses).
     ShaderHandle BuiltInShader(unsigned features);
@@ -186,6 +194,7 @@ private:
     FrameDesc currentFrame;
     FrameStats stats;
     bool inFrame = false;
+    float maxPointSize = 1024.0f;  // the dummy has no limit of its own
     std::function<void(const DrawItem&)> drawObserver;
 };
 

@@ -121,6 +121,7 @@ SceneRenderer::~SceneRenderer() {
     }
     for (MeshHandle h : skyFaces) device.Destroy(h);
     device.Destroy(particleMesh);
+    device.Destroy(particlePoints);
     device.Destroy(lineMesh);
     device.Destroy(uiMesh);
     device.Destroy(fontTexture);
@@ -139,6 +140,7 @@ bool SceneRenderer::Setup() {
         skyFaces[f] = device.CreateMesh(face, std::string("sky ") + kSkyProperties[f]);
     }
     particleMesh = device.CreateMesh({}, "particles", true);
+    particlePoints = device.CreateMesh({}, "particle points", true);
     lineMesh = device.CreateMesh({}, "lines", true);
     uiMesh = device.CreateMesh({}, "ui", true);
     dotTexture = device.CreateTexture(MakeDot(32), TextureOptions{false, false, true}, "particle dot");
@@ -456,11 +458,21 @@ void SceneRenderer::DrawTransparent(const glm::vec3& cameraPosition, SceneFrameS
     }
 }
 
-void SceneRenderer::DrawParticles(const glm::mat4& cameraWorld, SceneFrameStats& stats) {
+void SceneRenderer::DrawParticles(const glm::mat4& cameraWorld, int width, int height,
+                                  SceneFrameStats& stats) {
+    // A particle is a square facing the camera, so drawn as a point sprite it is the same square on screen
+    // for one vertex instead of four and no triangles. Points go wholly when their centre leaves the view
+    // and have a widest size: the particles near the edges or too close are drawn as quads instead.
     scratch.vertices.clear();
     scratch.indices.clear();
+    pointScratch.vertices.clear();
+    pointScratch.indices.clear();
     const glm::vec3 right(cameraWorld[0]);
     const glm::vec3 up(cameraWorld[1]);
+    const glm::vec3 forward(cameraWorld[2]);
+    const glm::vec3 eye(cameraWorld[3]);
+    const glm::mat4 toClip = projection * view;
+    const float maxPoint = device.MaxPointSize();
     for (const ParticleItem& item : particleSystems) {
         const ParticleSystem& ps = *item.system;
         const bool local = ps.simulationSpace == ParticleSystemSimulationSpace::Local;
@@ -474,20 +486,42 @@ void SceneRenderer::DrawParticles(const glm::mat4& cameraWorld, SceneFrameStats&
             const float life = p.startLifetime > 0.0f ? p.remainingLifetime / p.startLifetime : 1.0f;
             glm::vec4 color = p.startColor * item.tint;
             color.w *= std::clamp(life * 3.0f, 0.0f, 1.0f);
+            ++stats.particles;
+            const float depth = glm::dot(centre - eye, forward);
+            const glm::vec4 clip = toClip * glm::vec4(centre, 1.0f);
+            const float halfPixels = depth > 0.0f ? half * pixelsPerTangent / depth : 0.0f;
+            const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+            const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+            const bool inside = depth > 0.0f && clip.w > 0.0f && x - halfPixels > 1.0f &&
+                                y - halfPixels > 1.0f && x + halfPixels < static_cast<float>(width) - 1.0f &&
+                                y + halfPixels < static_cast<float>(height) - 1.0f &&
+                                2.0f * halfPixels < maxPoint && std::abs(clip.z) < clip.w;
+            if (inside) {
+                pointScratch.vertices.push_back(
+                    Vertex{centre, glm::vec3(2.0f * half, 0.0f, 0.0f), {}, color});
+                continue;
+            }
             const glm::vec3 r = right * half, u = up * half;
             PushQuad(scratch, {centre - r - u, centre + r - u, centre + r + u, centre - r + u},
                      {glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)}, color);
-            ++stats.particles;
         }
     }
-    if (scratch.indices.empty()) return;
-    device.UpdateMesh(particleMesh, scratch);
     DrawItem draw(particleMesh, dotTexture);
     draw.lit = false;
     draw.blend = BlendMode::Alpha;
     draw.depthWrite = false;
     draw.cullBack = false;
-    device.Draw(draw);
+    if (!pointScratch.vertices.empty()) {
+        device.UpdateMesh(particlePoints, pointScratch);
+        DrawItem points = draw;
+        points.mesh = particlePoints;
+        points.points = true;
+        device.Draw(points);
+    }
+    if (!scratch.indices.empty()) {
+        device.UpdateMesh(particleMesh, scratch);
+        device.Draw(draw);
+    }
 }
 
 void SceneRenderer::DrawLines(const glm::vec3& cameraPosition, SceneFrameStats& stats) {
@@ -695,7 +729,7 @@ SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
     DrawOpaque(stats);
     if (settings.skybox) DrawSky(*settings.skybox, cameraPosition, farPlane, stats);
     DrawTransparent(cameraPosition, stats);
-    DrawParticles(cameraWorld, stats);
+    DrawParticles(cameraWorld, width, height, stats);
     DrawLines(cameraPosition, stats);
     const FrameStats world = device.EndFrame();
     const FrameStats ui = DrawUi(scene, width, height, stats);
@@ -703,6 +737,7 @@ SceneFrameStats SceneRenderer::Draw(const Scene& scene, int width, int height) {
     stats.device.triangles = world.triangles + ui.triangles;
     stats.device.skippedDraws = world.skippedDraws + ui.skippedDraws;
     stats.device.instances = world.instances + ui.instances;
+    stats.device.points = world.points + ui.points;
     return stats;
 }
 

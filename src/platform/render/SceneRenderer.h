@@ -24,8 +24,9 @@
 //      without a picture, or wholly outside the view, is left out. It lies behind everything; drawn after the
 //      opaque meshes with the depth test, it only fills the pixels they left;
 //   4. transparent meshes (colour alpha below 1) and sprites (a SpriteRenderer's picture on a unit quad in
-//      its object's xy plane, tinted by its colour, unlit), farthest first, then every particle as
-//      camera-facing quads in one draw call;
+//      its object's xy plane, tinted by its colour, unlit), farthest first, then every particle as a
+//      camera-facing square: point sprites in one draw call, and quads in another for those near the
+//      screen's edges (a point goes wholly once its centre leaves the view);
 //   5. line and trail ribbons, camera-facing, in one draw call;
 //   6. the UI: every enabled root Canvas (lowest sortingOrder first), its Images and Texts in draw order,
 //      batched into as few draw calls as textures allow (plain rectangles and text share the font atlas).
@@ -157,7 +158,7 @@ private:
                  SceneFrameStats& stats);
     void DrawOpaque(SceneFrameStats& stats);
     void DrawTransparent(const glm::vec3& cameraPosition, SceneFrameStats& stats);
-    void DrawParticles(const glm::mat4& cameraWorld, SceneFrameStats& stats);
+    void DrawParticles(const glm::mat4& cameraWorld, int width, int height, SceneFrameStats& stats);
     void DrawLines(const glm::vec3& cameraPosition, SceneFrameStats& stats);
     FrameStats DrawUi(const Scene& scene, int width, int height, SceneFrameStats& stats);
 
@@ -168,6 +169,7 @@ private:
     TextureHandle dotTexture;
     MeshHandle skyFaces[6];
     MeshHandle particleMesh;
+    MeshHandle particlePoints;
     MeshHandle lineMesh;
     MeshHandle uiMesh;
     std::unordered_map<std::string, std::unique_ptr<MeshEntry>> meshes;
@@ -192,6 +194,7 @@ private:
     std::vector<glm::mat4> groupModels;
     std::vector<glm::vec4> groupTints;
     MeshData scratch;
+    MeshData pointScratch;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 eyePosition{0.0f};    // the last frame's camera

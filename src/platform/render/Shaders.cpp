@@ -22,10 +22,13 @@ layout(location = 7) in vec4 a_model3;
 layout(location = 8) in vec4 a_tint;
 
 uniform mat4 u_viewProjection;
-#if defined(GR_TEXTURED) || defined(GR_EMISSIVE)
+#if (defined(GR_TEXTURED) || defined(GR_EMISSIVE)) && !defined(GR_POINTS)
 #define GR_UV
 uniform vec2 u_textureScale;
 out vec2 v_uv;
+#endif
+#ifdef GR_POINTS
+uniform float u_pointScale;  // pixels per world unit at a view depth of one
 #endif
 #ifdef GR_WRAP
 uniform vec4 u_wrapSphere;  // xyz centre, w radius: vertices are pushed onto this sphere
@@ -74,6 +77,9 @@ void main() {
     v_uv = a_uv * u_textureScale + max(-sign(u_textureScale), vec2(0.0));
 #endif
     gl_Position = u_viewProjection * world;
+#ifdef GR_POINTS
+    gl_PointSize = a_normal.x * u_pointScale / gl_Position.w;
+#endif
 }
 )";
 
@@ -82,8 +88,11 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision mediump float;
 
-#if defined(GR_TEXTURED) || defined(GR_EMISSIVE)
+#ifdef GR_POINTS
+#define GR_UV_HERE gl_PointCoord
+#elif defined(GR_TEXTURED) || defined(GR_EMISSIVE)
 in vec2 v_uv;
+#define GR_UV_HERE v_uv
 #endif
 in vec4 v_color;
 #ifdef GR_RIM
@@ -103,7 +112,7 @@ out vec4 o_color;
 
 void main() {
 #ifdef GR_TEXTURED
-    vec4 albedo = texture(u_mainTexture, v_uv);
+    vec4 albedo = texture(u_mainTexture, GR_UV_HERE);
     vec3 color = albedo.rgb * v_color.rgb;
     float alpha = albedo.a * v_color.a;
 #else
@@ -116,7 +125,7 @@ void main() {
     color += u_colorAdd;
 #endif
 #ifdef GR_EMISSIVE
-    color += u_emission * texture(u_emissionMap, v_uv).rgb;
+    color += u_emission * texture(u_emissionMap, GR_UV_HERE).rgb;
 #endif
     o_color = vec4(min(color, vec3(1.0)), alpha);
 }
@@ -124,8 +133,9 @@ void main() {
 
 std::string FeatureNames(unsigned features) {
     std::string name = features & kLit ? "lit" : "unlit";
-    for (const auto& [bit, word] : {std::pair{kRim, " rim"}, std::pair{kWrap, " wrapped"},
-                                    std::pair{kTextured, " textured"}, std::pair{kEmissive, " emissive"}})
+    for (const auto& [bit, word] :
+         {std::pair{kRim, " rim"}, std::pair{kWrap, " wrapped"}, std::pair{kTextured, " textured"},
+          std::pair{kEmissive, " emissive"}, std::pair{kPoints, " points"}})
         if (features & bit) name += word;
     return name;
 }
@@ -137,11 +147,8 @@ std::string WithFeatures(std::string_view source, unsigned features) {
     const struct {
         unsigned bit;
         const char* name;
-    } names[] = {{kLit, "GR_LIT"},
-                 {kRim, "GR_RIM"},
-                 {kWrap, "GR_WRAP"},
-                 {kTextured, "GR_TEXTURED"},
-                 {kEmissive, "GR_EMISSIVE"}};
+    } names[] = {{kLit, "GR_LIT"},           {kRim, "GR_RIM"},           {kWrap, "GR_WRAP"},
+                 {kTextured, "GR_TEXTURED"}, {kEmissive, "GR_EMISSIVE"}, {kPoints, "GR_POINTS"}};
     for (const auto& n : names)
         if (features & n.bit) out += std::string("#define ") + n.name + "\n";
     if (lineEnd != std::string_view::npos) out += source.substr(lineEnd + 1);

@@ -19,7 +19,9 @@ enum Features : unsigned {
     kWrap = 1u << 2,      // vertices pushed onto a sphere (the death circle)
     kTextured = 1u << 3,  // a main texture (else plain white)
     kEmissive = 1u << 4,  // the emission colour times its map
-    kFeatureCount = 1u << 5,
+    kPoints =
+        1u << 5,  // each vertex a round sprite: normal.x its width in world units, the picture across it
+    kFeatureCount = 1u << 6,
 };
 
 // "lit textured", "unlit", ...: how the logs name a version.
