@@ -25,6 +25,7 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/engine/AudioClips.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Scene.h"
 #include "platform/globe/CitiesProvider.h"
@@ -97,6 +98,9 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
 
     // The player's text size and reduced motion reach the engine before anything is laid out or emitted.
     Accessibility::Apply();
+    if (Accessibility::TextSizePercent() != 100 || Accessibility::ReduceMotion())
+        Log::Info("Accessibility: text at {0} %, reduced motion {1}", Accessibility::TextSizePercent(),
+                  Accessibility::ReduceMotion() ? "on" : "off");
     out->match = BuildMatchScene(scene, out->coreDef, options.touches);
     CoreController* controller = out->match.controller;
     MatchAds::Install(controller->hooks, out->publisher);
