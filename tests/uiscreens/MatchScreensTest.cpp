@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/contestants/ContestantPalette.h"
 #include "actors/contestants/Opponent.h"
 #include "actors/ranking/RankData.h"
 #include "core/ABFeatures.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "ui/framework/Contrast.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/GameScreens.h"
 #include "ui/screens/UICategorySelection.h"
@@ -158,6 +160,49 @@ TEST_F(MatchScreensTest, RankingRowsTakeTheirSlotsByPlaceAndSlideThere) {
     EXPECT_GT(rt->anchoredPosition().y, dead->targetPos.y);
     Tick(60);
     EXPECT_FLOAT_EQ(rt->anchoredPosition().y, dead->targetPos.y);
+}
+
+TEST_F(MatchScreensTest, RankingAndBannerWritingStandsOutForEveryContestantColour) {
+    using uibuild::ContrastRatio;
+    using uibuild::kMinTextContrast;
+    // The authored colours and the colour-blind set: pale yellows and pinks are where white writing, or
+    // writing in the colour itself on a white row, used to vanish.
+    std::vector<glm::vec4> colours;
+    for (Opponent* op : Contestants()) colours.push_back(op->Def.color);
+    for (const glm::vec4& c : ContestantPalette::Contestants()) colours.push_back(c);
+
+    std::vector<Opponent*> all = Contestants();
+    ASSERT_GE(all.size(), 3u);
+    Opponent* player = Core().PlayerOpponent.Get();
+    Opponent* rival = all[0] == player ? all[1] : all[0];
+    UIRanking& ranking = *screens.ranking;
+    UICoreGame& hud = *screens.coreGame;
+    hud.Show();
+    for (const glm::vec4& colour : colours) {
+        const std::string what = UICoreGame::ColorCode(colour);
+        player->Def.color = colour;
+        rival->Def.color = colour;
+        rival->Alive = true;
+        ranking.Setup(&Core());
+        ranking.Refresh();
+        for (const Ref<UIRankedPlayer>& row : ranking.playerSlots) {
+            const glm::vec4 back = row->background->color;
+            EXPECT_GE(ContrastRatio(row->name->color, back), kMinTextContrast)
+                << what << " " << row->Player->Name;
+            EXPECT_GE(ContrastRatio(row->score->color, back), kMinTextContrast)
+                << what << " " << row->Player->Name;
+        }
+        // Out of the match, on the grey of the fallen.
+        rival->Alive = false;
+        ranking.Refresh();
+        for (const Ref<UIRankedPlayer>& row : ranking.playerSlots) {
+            if (row->Player.Get() != rival) continue;
+            EXPECT_GE(ContrastRatio(row->name->color, row->background->color), kMinTextContrast) << what;
+        }
+        hud.OnOpponentEliminated({rival});
+        EXPECT_EQ(hud.eliminationCont->GetComponent<Image>()->color, colour);
+        EXPECT_GE(ContrastRatio(hud.eliminationText->color, colour), kMinTextContrast) << what;
+    }
 }
 
 TEST_F(MatchScreensTest, MultiplierPhaseGoesBackAndForthAndPaysTheWholeMultiple) {

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "toolkit/localization/LocalizationManager.h"
+#include "ui/framework/Contrast.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/screens/UILevelSectionsProgression.h"
 #include "ui/screens/UIRanking.h"
@@ -376,9 +377,11 @@ void UICoreGame::OnConfirmTarget(Opponent& contestant, const DistanceStep& step)
 void UICoreGame::OnOpponentEliminated(const std::vector<Opponent*>& eliminated) {
     if (!eliminated.empty() && eliminated.front() && eliminationText) {
         eliminationText->text = EliminationMessage(eliminated);
-        // The banner wears the colour of who is out.
-        if (auto* back = eliminationCont ? eliminationCont->GetComponent<Image>() : nullptr)
+        // The banner wears the colour of who is out, with white or dark writing, whichever reads on it.
+        if (auto* back = eliminationCont ? eliminationCont->GetComponent<Image>() : nullptr) {
             back->color = eliminated.front()->Def.color;
+            eliminationText->color = TextOn(back->color);
+        }
         SetActive(eliminationCont, true);
     }
     CoreController* core = Core();

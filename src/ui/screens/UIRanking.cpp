@@ -8,6 +8,7 @@
 #include "match/CoreController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "ui/framework/Contrast.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIUtil.h"
 #include "ui/widgets/UIWidgetBuild.h"
@@ -71,15 +72,18 @@ void UIRankedPlayer::Setup(Opponent* contestant, bool human) {
     if (name) name->text = contestant ? contestant->Name : "";
     if (score) score->text = "0";
     if (human) {
-        // The player's row wears their colour; the rivals' rows are white with coloured writing.
+        // The player's row wears their colour; the rivals' rows are white with coloured writing, deepened
+        // where a pale colour would not stand out on white.
+        const glm::vec4 writing = TextOn(color);
         if (background) background->color = color;
-        if (name) name->color = Palette::White;
-        if (score) score->color = Palette::White;
-        if (rank) rank->color = Palette::White;
+        if (name) name->color = writing;
+        if (score) score->color = writing;
+        if (rank) rank->color = writing;
     } else {
+        const glm::vec4 writing = ReadableOn(color, bgAiColor);
         if (background) background->color = bgAiColor;
-        if (name) name->color = color;
-        if (score) score->color = color;
+        if (name) name->color = writing;
+        if (score) score->color = writing;
         if (rank) rank->color = Palette::Ink;
     }
     if (anim) anim->SetBool(kHuman, human);
@@ -99,7 +103,8 @@ void UIRankedPlayer::Refresh(float y, float scale, float height, int place, bool
         if (rank) rank->gameObject()->SetActive(false);
         if (deadIcon) deadIcon->gameObject()->SetActive(true);
         if (background) background->color = deadColor;
-        if (name && Player) name->color = Player->Def.color;
+        if (name && Player) name->color = ReadableOn(Player->Def.color, deadColor);
+        if (score && Player) score->color = ReadableOn(Player->Def.color, deadColor);
         if (anim) {
             anim->SetBool(kDead, true);
             if (!wasDead) {
