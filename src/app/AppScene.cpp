@@ -75,6 +75,8 @@ std::unique_ptr<AppScene> AppScene::Build(Scene& scene, const AppSceneOptions& o
     PublisherConfigResult publisherConfig = PublisherConfigLoader::Read();
     if (!publisherConfig.config) return fail(publisherConfig.error);
     if (CitiesProvider::Instance().Cities().empty()) return fail("the city catalogue is empty or missing");
+    // The rivals' first guesses would build the index in the first frame's warm-up: build it now.
+    CitiesProvider::Instance().Index();
 
     if (options.cohort && !options.cohort->empty()) {
         const std::vector<std::string> known = table.value()->Cohorts();

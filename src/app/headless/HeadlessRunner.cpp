@@ -170,6 +170,7 @@ bool HeadlessRunner::Setup(std::string* error) {
         if (error) *error = "the city catalogue is empty or missing";
         return false;
     }
+    CitiesProvider::Instance().Index();  // not in the first match's warm-up
 
     auto feed = std::make_shared<TouchFeed>(1920.0f);
     match = std::make_unique<MatchScene>(BuildMatchScene(*scene, def.value(), feed));
