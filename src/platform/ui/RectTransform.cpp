@@ -17,7 +17,12 @@ RectTransform* RectTransform::Of(GameObject* object) {
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* parent = transform() ? transform()->parent() : nullptr;
-    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (parent == nullptr) return nullptr;
+    // Still the parent's first RectTransform while it lives there: components are only ever appended.
+    if (RectTransform* known = parentRectFound.Get(); known && known->transform() == parent) return known;
+    RectTransform* found = parent->gameObject()->GetComponent<RectTransform>();
+    parentRectFound = found;
+    return found;
 }
 
 Rect RectTransform::parentRect() const {

@@ -105,6 +105,9 @@ private:
     glm::vec2 maxAnchor{0.5f, 0.5f};
     glm::vec2 pivotPoint{0.5f, 0.5f};
     glm::vec2 deltaSize{100.0f, 100.0f};
+    // The parent's RectTransform as last found: every rect read walks up through it, and looking it up
+    // among the parent's components each time was most of a layout's cost.
+    mutable Ref<RectTransform> parentRectFound;
 };
 
 }  // namespace gr
