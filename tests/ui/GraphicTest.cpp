@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "UiTestKit.h"
 #include "platform/ui/CanvasGroup.h"
@@ -133,6 +134,28 @@ TEST_F(UiTest, CanvasGroupAlphaMultipliesDownTheTree) {
     EXPECT_NEAR(icon->EffectiveColor().w, 0.8f * 0.5f, 1e-6f);
     rowGroup->SetEnabled(false);  // a disabled group counts for nothing, and stops nothing
     EXPECT_NEAR(icon->EffectiveColor().w, 0.8f * 0.5f, 1e-6f);
+}
+
+// Groups past the first few of one object count as the first ones do, including the last that ignores its
+// parents and the one that turns input off.
+TEST_F(UiTest, EveryGroupOfAnObjectCountsHoweverManyItHas) {
+    GameObject* panel = AddRect(canvasObject->transform(), "Panel", Box({0, 0}, {400, 400}))->gameObject();
+    GameObject* row = AddRect(panel->transform(), "Row", Box({0, 0}, {300, 100}))->gameObject();
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    std::vector<CanvasGroup*> groups;
+    for (int i = 0; i < 6; ++i) {
+        groups.push_back(row->AddComponent<CanvasGroup>());
+        groups.back()->alpha = 0.5f;
+    }
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectOn(row).alpha, 0.0078125f);  // 0.5 to the 7th
+    EXPECT_TRUE(CanvasGroup::EffectOn(row).interactable);
+    groups[5]->interactable = false;
+    EXPECT_FALSE(CanvasGroup::EffectOn(row).interactable);
+    groups[4]->ignoreParentGroups = true;  // the panel's and the first four rows' groups no longer count
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectOn(row).alpha, 0.25f);
+    groups[5]->SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectOn(row).alpha, 0.5f);
+    EXPECT_TRUE(CanvasGroup::EffectOn(row).interactable);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ public:
     // Every component in order, the Transform first.
     std::vector<Component*> AllComponents() const;
     size_t ComponentCount() const { return components.size(); }
+    // The index-th of them (no copy of the list, for walks made every frame).
+    Component* ComponentAt(size_t index) const { return components[index].get(); }
 
     // Direct children and parent, as objects.
     size_t ChildObjectCount() const;
