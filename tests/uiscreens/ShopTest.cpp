@@ -13,6 +13,7 @@
 #include "actors/contestants/Opponent.h"
 #include "meta/AppTestKit.h"
 #include "meta/customizables/PlayerSkinController.h"
+#include "toolkit/util/Accessibility.h"
 #include "ui/framework/UIFramework.h"
 #include "ui/screens/UIShop.h"
 
@@ -43,6 +44,36 @@ protected:
     UIShop* shop = nullptr;
     UICharacPanel* panel = nullptr;
 };
+
+// Under reduced motion the highlight does not flick from cell to cell: the hops take as long, unseen, and
+// only the drawn cell lights, without growing; the draw is paid and equipped as before.
+TEST_F(ShopTest, ReducedMotionLightsOnlyTheDrawnCell) {
+    Accessibility::SetReduceMotion(true);
+    app->WinCurrencies(10000);
+    const GachaDef& gacha = app->metaDef->gachaDef;
+    panel->gachaButton->onClick.Invoke();
+    ASSERT_TRUE(panel->GachaRunning());
+    std::vector<int> cells{Highlighted()};
+    float largest = 1.0f;
+    const float start = Time::time();
+    while (panel->GachaRunning() && Time::time() - start < 5.0f) {
+        scene->Tick(0.001f);
+        const int now = Highlighted();
+        if (panel->GachaRunning() && now != cells.back()) cells.push_back(now);
+        for (const UICharacSlot& slot : panel->Slots())
+            largest = std::max(largest, slot.button->transform()->localScale().x);
+    }
+    Accessibility::SetReduceMotion(false);
+    ASSERT_FALSE(panel->GachaRunning());
+    ASSERT_EQ(cells.size(), 2u) << "no highlight, then the drawn cell's";
+    EXPECT_EQ(cells[0], -1);
+    EXPECT_TRUE(panel->Slots()[cells[1]].gachaResult);
+    EXPECT_EQ(largest, 1.0f);
+    float hops = 0.0f;
+    for (int k = 0; k < gacha.stepCount; ++k) hops += gacha.stepStartDuration + k * gacha.stepIncDuration;
+    EXPECT_NEAR(Time::time() - start, hops + 0.25f, 0.01f) << "as long as the hops it hides";
+    EXPECT_EQ(app->PlayerSkinController().GetCurrent(), panel->Slots()[cells[1]].skin);
+}
 
 TEST_F(ShopTest, GachaHopsSlowDownThenPaysAndEquipsTheDrawnSkin) {
     ASSERT_EQ(panel->rarity, PlayerSkinRarity::COMMON);

@@ -13,6 +13,7 @@
 #include "meta/services/FreeCoinsOffer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "toolkit/util/Accessibility.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
@@ -264,8 +265,15 @@ Routine UICharacPanel::GachaSequence(const PlayerSkinDef* drawn, std::function<v
     GachaPresentationPlan plan =
         PlanGachaPresentation(controller->metaDef->gachaDef, locked, resultSlot, fresh);
     GachaPresentationView view;
-    view.setHighlight = [this](int slot, bool on) {
+    // Reduced motion: no highlight flicking from cell to cell up to twenty times a second; the hops take
+    // as long, unseen, and the drawn cell lights when they end.
+    const bool still = Accessibility::ReduceMotion();
+    view.setHighlight = [this, still, unseen = plan.hops.size()](int slot, bool on) mutable {
         if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
+        if (still && on && unseen > 0) {
+            --unseen;
+            return;
+        }
         slots[slot].gachaHighlight = on;
         RefreshSlot(slots[slot]);
         if (on && slots[slot].hop != nullptr) slots[slot].hop->Play(UITriggerTween::Kind::Pop);
