@@ -103,6 +103,7 @@ struct CoreDef;
     X(codeMistyped, "CODE_MISTYPED", 0)                                                               \
     X(codeStale, "CODE_STALE", 0)                                                                     \
     X(matchCode, "MATCH_CODE", 1)                                                                     \
+    X(matchNoCode, "MATCH_NO_CODE", 0)                                                                \
     /* Shop: the tab of each skin rarity. */                                                          \
     X(shopTitle, "SHOP_TITLE", 0)                                                                     \
     X(shopTabCommon, "SHOP_TAB_COMMON", 0)                                                            \

@@ -454,6 +454,7 @@ void CoreController::GenerateLevel() {
         if (currentLevelTargets.empty()) Log::Error(this, "Level {0} has no target", CurrentLevelIdx);
         CurrentCategoryDef = category;
         CurrentCategoryWasForced = false;
+        randomAfterLevelDraw = random;
         return;
     }
     const std::string lastCat = CurrentCategoryDef ? CurrentCategoryDef->id : std::string();
@@ -462,6 +463,7 @@ void CoreController::GenerateLevel() {
     const CategoryDef* category = nullptr;
     LevelGenerator::GenerateLevel(*def, CurrentLevelIdx, random, lastCat, forced, unlockedCategories,
                                   debugForceTargets, seenTargets, currentLevelTargets, category);
+    randomAfterLevelDraw = random;
     if (FeatureActive(ABFeatures::MAX_1_ROUNDS)) {
         if (currentLevelTargets.size() > 1) currentLevelTargets.resize(1);
     } else if (FeatureActive(ABFeatures::MAX_2_ROUNDS)) {

@@ -167,6 +167,11 @@ public:
     void WarmupSealed(const SealedMatch& match);
     // The sealed match being played, or nothing for a level of the player's run.
     const std::optional<SealedMatch>& CurrentSealedMatch() const { return sealedMatch; }
+    // The level generator as the level's category and targets left it, before the rivals' names: a draw
+    // made again from the same seed that ends in the same state drew the same things.
+    const Random& RandomAfterLevelDraw() const { return randomAfterLevelDraw; }
+    // Whether an A/B feature of the player's cohort is on (a sealed match ignores them all).
+    bool FeatureActive(std::string_view id) const;
     void PreStart();
     void Go();
     void Restart();
@@ -260,7 +265,6 @@ private:
     void EnterWon();
     void EnterGameOver();
     static void Vibrate(VibrationType type);
-    bool FeatureActive(std::string_view id) const;
     void RemoveFromMatch(Opponent& op);
 
     Routine DestroyAfter(Ref<GameObject> object, float seconds);
@@ -281,6 +285,7 @@ private:
     Random sealedShuffle{0u};  // seeded (not clock-seeded): it must not take a clock seed from the others
     // The level's seeded draws (targets, rivals' names and guesses, pickups); skins come from the other.
     Random random;
+    Random randomAfterLevelDraw{0u};  // seeded, like sealedShuffle, to leave the clock seeds alone
     Random nonDeterministicRandom;
     TargetList debugForceTargets;
     TargetSet seenTargets;

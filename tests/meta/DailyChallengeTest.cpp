@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "actors/contestants/Opponent.h"
 #include "app/AppScene.h"
 #include "app/headless/HeadlessRunner.h"
+#include "core/TextKeys.h"
 #include "match/CoreController.h"
 #include "meta/SaveTestKit.h"
 #include "meta/app/GuideMe.h"
@@ -22,6 +24,8 @@
 #include "meta/challenge/DailyStats.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "ui/screens/UIChallengeCode.h"
 
 namespace gr {
 namespace {
@@ -178,6 +182,95 @@ TEST_F(DailyChallengeTest, AMatchReplayedFromItsCodeGivesTheSameLog) {
     // Another bot seed plays the same match differently: the rivals' cities are the code's, the play is not.
     const Run otherPlayer = Play("third", 1, 9, fromCode);
     EXPECT_EQ(Draw(otherPlayer.warmups[1]), DailyDraw(day));
+}
+
+// What a code must give back of a match: its category, targets and contestants.
+json Match(const json& warmup) {
+    return {warmup["category"], warmup["targets"], warmup["contestants"]};
+}
+
+TEST_F(DailyChallengeTest, EveryCodeTheEndScreensShowReplaysItsMatch) {
+    // Level matches draw around what the player has seen lately; a code cannot carry that. Every warm-up of
+    // a long run says whether its code plays it again, and each code is played to see that it does (or that
+    // it plays another match); the end screens show only the codes that replay.
+    int replaying = 0, steered = 0, ends = 0;
+    for (std::uint32_t seed : {5u, 12u, 31u}) {
+        std::ostringstream log;
+        struct End {
+            std::string code, line;
+        };
+        std::vector<End> endScreens;
+        std::string noCode;
+        {
+            HeadlessOptions options;
+            options.application = true;
+            options.saveDir = (root / ("s" + std::to_string(seed))).string();
+            options.matches = 20;
+            options.seed = seed;
+            options.maxSeconds = 600.0f;
+            options.eventsStream = &log;
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            ASSERT_TRUE(runner.Setup(&error)) << error;
+            AppController* app = runner.Application()->app;
+            CoreController& core = runner.Controller();
+            auto atEnd = [&] {
+                endScreens.push_back(
+                    {runner.Application()->challenges->CurrentCode(), UIChallengeCode::MatchCodeLine(app)});
+            };
+            const Subscription won = core.onGameWon.Subscribe(atEnd);
+            const Subscription over = core.onGameOver.Subscribe(atEnd);
+            for (int i = 0; i < options.matches; ++i) runner.PlayMatch();
+            ASSERT_NE(LocalizationManager::Instance(), nullptr);
+            noCode = LocalizationManager::Instance()->Localize(TextKeys::matchNoCode);
+        }
+        std::vector<json> warmups;
+        for (const json& line : Lines(log.str()))
+            if (line["event"] == "onWarmup") warmups.push_back(line);
+        // A friend's install types every code in turn: each warm-up is the code's draw alone.
+        std::ostringstream friendLog;
+        {
+            HeadlessOptions options;
+            options.application = true;
+            options.saveDir = (root / ("friend" + std::to_string(seed))).string();
+            options.seed = 3;
+            options.eventsStream = &friendLog;
+            LogCapture quiet;
+            HeadlessRunner runner(options);
+            std::string error;
+            ASSERT_TRUE(runner.Setup(&error)) << error;
+            for (const json& w : warmups)
+                ASSERT_EQ(runner.Application()->challenges->WarmupCode(w["code"].get<std::string>()),
+                          ChallengeCode::Problem::None);
+        }
+        std::vector<json> typed;
+        for (const json& line : Lines(friendLog.str()))
+            if (line["event"] == "onWarmup") typed.push_back(line);
+        ASSERT_EQ(typed.size(), warmups.size() + 1) << "the menu's warm-up, then one per code";
+        std::map<std::string, bool> replays;  // by code: does it play its match again
+        for (size_t i = 0; i < warmups.size(); ++i) {
+            const json& w = warmups[i];
+            const json& replay = typed[i + 1];
+            const bool same = Match(replay) == Match(w);
+            EXPECT_EQ(w["codeReplays"].get<bool>(), same)
+                << "seed " << seed << ", code " << w["code"] << ": " << w["targets"].dump();
+            EXPECT_TRUE(replay["codeReplays"].get<bool>()) << "a code's own match replays";
+            replays[w["code"]] = same;
+            (same ? replaying : steered) += 1;
+        }
+        for (const End& end : endScreens) {
+            ASSERT_TRUE(replays.count(end.code)) << end.code << " was never warmed up";
+            if (replays[end.code])
+                EXPECT_NE(end.line.find(end.code), std::string::npos) << end.line;
+            else
+                EXPECT_EQ(end.line, noCode) << "the end screen of " << end.code;
+            ++ends;
+        }
+    }
+    EXPECT_GT(replaying, 0) << "some level matches are drawn as their code draws them";
+    EXPECT_GT(steered, 0) << "and some from the player's history";
+    EXPECT_GE(ends, 60) << "every match ends on a screen";
 }
 
 TEST_F(DailyChallengeTest, ABadCodeStopsTheRunWithItsReason) {

@@ -92,7 +92,8 @@ void EventLog::Attach(CoreController& c) {
                            {"forced", cc.CurrentCategoryWasForced},
                            {"targets", targets},
                            {"contestants", contestants},
-                           {"code", ChallengeController::CodeOf(cc, dataVersion)}});
+                           {"code", ChallengeController::CodeOf(cc, dataVersion)},
+                           {"codeReplays", ChallengeController::CodeReplays(cc, dataVersion)}});
     }));
     subscriptions.push_back(c.onGameStarted.Subscribe([this] { Write("onGameStarted"); }));
     subscriptions.push_back(c.onRoundStart.Subscribe([this] {

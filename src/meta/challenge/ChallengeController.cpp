@@ -3,6 +3,7 @@
 #include "actors/contestants/Opponent.h"
 #include "actors/ranking/RankData.h"
 #include "actors/ranking/RankingController.h"
+#include "core/LevelGenerator.h"
 #include "core/TextKeys.h"
 #include "meta/app/AppController.h"
 #include "meta/app/GuideMe.h"
@@ -152,8 +153,35 @@ std::string ChallengeController::CodeOf(const CoreController& core, std::string_
     return ChallengeCode::Encode(match, dataVersion);
 }
 
+bool ChallengeController::CodeReplays(const CoreController& core, std::string_view dataVersion) {
+    if (!core.def) return false;
+    const CoreDef& def = *core.def;
+    const ChallengeCode::Decoded decoded = ChallengeCode::Decode(CodeOf(core, dataVersion), dataVersion,
+                                                                 static_cast<int>(def.categories.size()));
+    if (decoded.problem != ChallengeCode::Problem::None) return false;
+    // A seed, level or category the code could not name exactly.
+    if (static_cast<int>(decoded.match.seed) != core.currentSeed ||
+        decoded.match.level != core.CurrentLevelIdx)
+        return false;
+    const CategoryDef* category = &def.categories[static_cast<size_t>(decoded.match.categoryIndex)];
+    if (category != core.CurrentCategoryDef) return false;
+    Random random(decoded.match.seed);
+    TargetList targets;
+    const CategoryDef* drawn = nullptr;
+    {
+        // The draw's notes were written once already, by the match's own draw.
+        const Log::Sink sink = Log::GetSink();
+        Log::SetSink([](LogLevel, std::string_view) {});
+        LevelGenerator::GenerateSealedLevel(def, decoded.match.level, random, category, targets, drawn);
+        Log::SetSink(sink);
+    }
+    return drawn == core.CurrentCategoryDef && targets == core.currentLevelTargets &&
+           random == core.RandomAfterLevelDraw();
+}
+
 void ChallengeController::OnWarmup() {
     if (pendingLoss) EndAttempt(false);
+    if (const CoreController* core = coreGame.Get()) codeReplays = CodeReplays(*core, dataVersion);
     kind = warming.value_or(Kind::Level);
     if (kind != Kind::Daily) scored = false;
     warming.reset();

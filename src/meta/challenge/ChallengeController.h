@@ -69,6 +69,13 @@ public:
     std::string CurrentCode() const;
     // The code of the match a controller has warmed up: its seed, level and category.
     static std::string CodeOf(const CoreController& core, std::string_view dataVersion);
+    // Whether that code plays the match warmed up: its level drawn again from the code alone (the default
+    // level list, nothing seen before) gives the same category and targets and leaves the level's generator
+    // where the match left it, so the same rivals follow. A level match steered by the player's history (a
+    // category or target seen lately, a category chosen, a cohort's own levels) does not replay.
+    static bool CodeReplays(const CoreController& core, std::string_view dataVersion);
+    // CodeReplays for the match now warmed up or in play (worked out once, at its warm-up).
+    bool CurrentCodeReplays() const { return codeReplays; }
 
     // ---- The match in play --------------------------------------------------------------------------
     enum class Kind { Level, Daily, Code };
@@ -104,6 +111,7 @@ private:
     bool assisted = false;
     bool inPlay = false;  // from the match's start (or a revive) to its win or game over
     bool setupDone = false;
+    bool codeReplays = false;
     UtcDay attemptDay;
     std::vector<float> distances;
     std::vector<int> bands;

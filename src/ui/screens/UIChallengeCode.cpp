@@ -101,8 +101,12 @@ std::string UIChallengeCode::MatchCodeLine(const AppController* app) {
     if (challenges == nullptr) return std::string();
     const std::string code = challenges->CurrentCode();
     if (code.empty()) return code;
-    if (LocalizationManager* l10n = LocalizationManager::Instance())
-        return l10n->LocalizeFormat(TextKeys::matchCode, code);
+    LocalizationManager* l10n = LocalizationManager::Instance();
+    // A code that would play another match is not offered.
+    if (!challenges->CurrentCodeReplays())
+        return l10n != nullptr ? l10n->Localize(TextKeys::matchNoCode)
+                               : std::string("No code for this match");
+    if (l10n != nullptr) return l10n->LocalizeFormat(TextKeys::matchCode, code);
     return code;
 }
 

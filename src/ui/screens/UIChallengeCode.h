@@ -35,6 +35,7 @@ public:
     void Offer(std::string_view code);
 
     // "Match code: R8A531YS7W" for the match now played, as the end screens show it; empty without one.
+    // A match its code would not replay (drawn from the player's history) says it has none instead.
     static std::string MatchCodeLine(const AppController* app);
 
 private:
