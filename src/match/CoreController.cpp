@@ -372,6 +372,8 @@ void CoreController::Revive() {
     ReviveDone = true;
     PlayerOpponent->Revive();
     for (Opponent* op : GetEliminatedFarest()) {
+        // The revive costs the next farthest its place: the round it happened in names it too.
+        if (!roundReports.empty()) roundReports.back().eliminated.push_back(op->Name);
         EliminateOpponent(*op);
         RemoveFromMatch(*op);
     }
@@ -493,6 +495,7 @@ void CoreController::Cleanup() {
     Opponents.clear();
     Ais.clear();
     RoundEliminee.Reset();
+    roundReports.clear();
     currenciesController.Reset();
     flags.clear();
     matchSubs.clear();
@@ -698,6 +701,7 @@ void CoreController::EndRound() {
     const float eliminationDist = toEliminates.empty() ? 0.0f : toEliminates.front()->LastGuessDistance;
     const bool lastRound = LastRound();
     RoundEliminee = lastRound || toEliminates.empty() ? nullptr : toEliminates.front();
+    ReportRound(toEliminates, lastRound);
     onRoundCompleted.Invoke();
     if (CamController* camera = cam.Get()) camera->RoundEnd();
     if (lastRound) {
@@ -706,6 +710,30 @@ void CoreController::EndRound() {
         std::vector<Ref<Opponent>> refs(toEliminates.begin(), toEliminates.end());
         StartRoutine(EndRoundRoutine(std::move(refs), eliminationDist, false));
     }
+}
+
+void CoreController::ReportRound(const std::vector<Opponent*>& toEliminates, bool lastRound) {
+    RoundReport report;
+    report.roundIndex = CurrentRoundIndex;
+    report.lastRound = lastRound;
+    if (const GeoTargetMarker* target = CurrentTarget.Get(); target && target->Def()) {
+        report.target = target->Def();
+        report.targetCoord = target->Def()->coordinates;
+    }
+    const Opponent* player = PlayerOpponent.Get();
+    if (player && player->marker && PlayerInMatch()) {
+        report.playerGuessed = true;
+        report.playerGuess = player->marker->GetCoord();
+        report.playerDistance = player->LastGuessDistance;
+        if (const DistanceStep* step = def->GetDistanceStep(player->LastGuessDistance))
+            report.bandIndex = static_cast<int>(step - def->distancesSteps.data());
+    }
+    if (!lastRound)
+        for (const Opponent* op : toEliminates) {
+            report.eliminated.push_back(op->Name);
+            report.playerEliminated = report.playerEliminated || op->IsPlayer;
+        }
+    roundReports.push_back(std::move(report));
 }
 
 std::vector<Opponent*> CoreController::GetEliminatedFarest() const {

@@ -155,6 +155,8 @@ public:
     bool ReviveDone = false;
     // The contestant the current round eliminates, chosen when it ends; empty on the last round.
     Ref<Opponent> RoundEliminee;
+    // One report per round ranked so far in this match (emptied at warm-up), for the match's review.
+    const std::vector<RoundReport>& RoundReports() const { return roundReports; }
 
     // ---- Set-up -------------------------------------------------------------------------------------------
     // Once, after the references are set: currencies, the first seed, power-up and tap listeners.
@@ -266,6 +268,7 @@ private:
     void EnterGameOver();
     static void Vibrate(VibrationType type);
     void RemoveFromMatch(Opponent& op);
+    void ReportRound(const std::vector<Opponent*>& toEliminates, bool lastRound);
 
     Routine DestroyAfter(Ref<GameObject> object, float seconds);
 
@@ -292,6 +295,7 @@ private:
     const PlayerSkinDef* playerSkinDef = nullptr;
     bool fsShownThisgame = false;
     std::vector<Ref<Flag>> flags;
+    std::vector<RoundReport> roundReports;
 
     bool setupDone = false;
     int matchGeneration = 0;  // counts warm-ups: late callbacks of an earlier match are ignored

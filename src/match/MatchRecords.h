@@ -2,8 +2,13 @@
 
 // Plain records of the match controller's timed sequences.
 
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/CoreDef.h"
 #include "platform/engine/Ref.h"
 
 namespace gr {
@@ -23,6 +28,22 @@ struct CharacterAttacker {
 struct FinalArrowState {
     Ref<GeoTargetMarker> arrow;
     Ref<Opponent> op;
+};
+
+// What a round was decided on, written down when it is ranked (the end of the round), so the match's review
+// shows the very figures that chose the eliminee, not a second measure of them.
+struct RoundReport {
+    int roundIndex = 0;  // from 0
+    GeoTargetDefPtr target;
+    glm::vec2 targetCoord{0.0f};  // latitude, longitude in degrees
+    glm::vec2 playerGuess{0.0f};  // where the player's marker stood when the round was ranked
+    bool playerGuessed = false;   // false: the player was no longer in the match that round
+    float playerDistance = 0.0f;  // km, the player's LastGuessDistance the round was ranked on
+    int bandIndex = -1;           // into CoreDef::distancesSteps; -1 without bands
+    // Names of the contestants this round put out: the farthest, and the next one when the player revives.
+    std::vector<std::string> eliminated;
+    bool playerEliminated = false;
+    bool lastRound = false;  // decided by the final battle rather than by an elimination
 };
 
 }  // namespace gr
