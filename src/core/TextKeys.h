@@ -75,7 +75,7 @@ struct CoreDef;
     X(buttonRandom, "BTN_RANDOM", 0)                                                                  \
     X(buttonClose, "BTN_CLOSE", 0)                                                                    \
     X(buttonBack, "BTN_BACK", 0)                                                                      \
-    /* The day's match and challenge codes. Title: {0} the day (YYYY-MM-DD); mean: {0} the km; */     \
+    /* The day's match and challenge codes. Title: {0} the day (YYYY-MM-DD); mean: {0} a distance; */ \
     /* share: {0} the day, {1} the place; code: {0} the match's code. */                              \
     X(buttonDaily, "MENU_DAILY", 0)                                                                   \
     X(buttonPlayCode, "MENU_PLAY_CODE", 0)                                                            \
@@ -104,6 +104,11 @@ struct CoreDef;
     X(codeStale, "CODE_STALE", 0)                                                                     \
     X(matchCode, "MATCH_CODE", 1)                                                                     \
     X(matchNoCode, "MATCH_NO_CODE", 0)                                                                \
+    /* Distances: decimal mark, thousands separator, units ({0} the number). */                       \
+    X(numberDecimal, "NUMBER_DECIMAL", 0)                                                             \
+    X(numberGroup, "NUMBER_GROUP", 0)                                                                 \
+    X(unitKilometres, "UNIT_KM", 1)                                                                   \
+    X(unitMiles, "UNIT_MI", 1)                                                                        \
     /* Shop: the tab of each skin rarity. */                                                          \
     X(shopTitle, "SHOP_TITLE", 0)                                                                     \
     X(shopTabCommon, "SHOP_TAB_COMMON", 0)                                                            \

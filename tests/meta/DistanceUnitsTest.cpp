@@ -6,10 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "core/DefinitionsLoader.h"
 #include "meta/app/DistanceUnits.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentFolder.h"
 #include "platform/engine/Preferences.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SystemLanguage.h"
+#include "toolkit/localization/LocalesLoader.h"
+#include "toolkit/localization/LocalizationManager.h"
 
 namespace gr {
 namespace {
@@ -60,6 +65,54 @@ TEST(DistanceUnits, WritesKilometresOrMilesFromTheSameMeasure) {
         EXPECT_EQ(FormatDistance(c.km, DistanceUnit::Kilometres), c.inKm) << c.km;
         EXPECT_EQ(FormatDistance(c.km, DistanceUnit::Miles), c.inMiles) << c.km;
     }
+}
+
+// Each shipped language writes the same measure its own way: decimal mark, thousands, unit names.
+TEST(DistanceUnits, EachLanguageWritesTheFiguresItsOwnWay) {
+    const DefinitionsEnvironment env = DefinitionsEnvironment::ForDataDir("data");
+    LocalesListResult list =
+        LocalesLoader::Load({env.readText, [env](const std::string& rel) { return env.FileName(rel); }});
+    ASSERT_TRUE(list) << list.error();
+    Scene scene;
+    auto* l10n = scene.CreateObject("Localization")->AddComponent<LocalizationManager>(list.value(), false);
+    const std::string nb = "\u00a0";  // a space no line break falls on
+    struct Case {
+        const char* language;
+        float km;
+        DistanceUnit unit;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"EN", 0.0f, DistanceUnit::Kilometres, "0.0 km"},
+        {"EN", 0.4f, DistanceUnit::Kilometres, "0.4 km"},
+        {"EN", 12.5f, DistanceUnit::Kilometres, "13 km"},
+        {"EN", 999.0f, DistanceUnit::Kilometres, "999 km"},
+        {"EN", 1234.0f, DistanceUnit::Kilometres, "1,234 km"},
+        {"EN", 20015.0f, DistanceUnit::Kilometres, "20,015 km"},
+        {"EN", 0.4f, DistanceUnit::Miles, "0.2 mi"},
+        {"EN", 12.5f, DistanceUnit::Miles, "7.8 mi"},
+        {"EN", 1234.0f, DistanceUnit::Miles, "767 mi"},
+        {"EN", 20015.0f, DistanceUnit::Miles, "12,437 mi"},
+        {"FR", 0.4f, DistanceUnit::Kilometres, "0,4" + nb + "km"},
+        {"FR", 1234.0f, DistanceUnit::Kilometres, "1" + nb + "234" + nb + "km"},
+        {"FR", 12.5f, DistanceUnit::Miles, "7,8" + nb + "mi"},
+        {"DE", 1234.0f, DistanceUnit::Kilometres, "1.234" + nb + "km"},
+        {"DE", 4.24f, DistanceUnit::Miles, "2,6" + nb + "mi"},
+        {"RU", 1234.0f, DistanceUnit::Kilometres, "1" + nb + "234" + nb + "км"},
+        {"RU", 20015.0f, DistanceUnit::Miles, "12" + nb + "437" + nb + "миль"},
+        {"ES", -1.0f, DistanceUnit::Kilometres, "-"},
+    };
+    for (const Case& c : cases) {
+        const LocaleDef* locale = nullptr;
+        for (const auto& l : list.value()->locales)
+            if (l && l->languageCode == c.language) locale = l.get();
+        ASSERT_NE(locale, nullptr) << c.language;
+        l10n->TestLocale(locale);
+        EXPECT_EQ(FormatDistance(c.km, c.unit, LocaleDistanceStyle(l10n)), c.text)
+            << c.language << " " << c.km;
+    }
+    // Without a language chosen, the plain form.
+    EXPECT_EQ(FormatDistance(1234.0f, DistanceUnit::Kilometres, LocaleDistanceStyle(nullptr)), "1234 km");
 }
 
 // The preference file in a folder of the test's own, so a restart can be played by reading it again.

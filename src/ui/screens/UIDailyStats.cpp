@@ -5,6 +5,7 @@
 
 #include "core/TextKeys.h"
 #include "meta/app/AppController.h"
+#include "meta/app/DistanceUnits.h"
 #include "meta/app/GuideMe.h"
 #include "meta/challenge/ChallengeController.h"
 #include "platform/engine/GameObject.h"
@@ -113,8 +114,7 @@ void UIDailyStats::Refresh() {
     if (Text* t = streak.Get()) t->text = std::to_string(v.currentStreak);
     if (Text* t = bestStreak.Get()) t->text = std::to_string(v.bestStreak);
     if (Text* t = meanDistance.Get())
-        t->text = v.hasGuesses ? LocalizedFormat(TextKeys::dailyMeanDistance,
-                                                 static_cast<std::int64_t>(std::lround(v.meanDistanceKm)))
+        t->text = v.hasGuesses ? LocalizedFormat(TextKeys::dailyMeanDistance, DistanceText(v.meanDistanceKm))
                                : Localized(TextKeys::dailyNoGuess);
     int most = 1;
     for (int count : v.ranks) most = std::max(most, count);
