@@ -30,6 +30,7 @@ shots=(
   "category-selection"
   "accessibility"
   "colour-blind --seed 3"
+  "review --seed 1 --skill 4"
 )
 # A few at a time: each is a whole software-drawn window.
 failed=0

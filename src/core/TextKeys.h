@@ -104,6 +104,12 @@ struct CoreDef;
     X(codeStale, "CODE_STALE", 0)                                                                     \
     X(matchCode, "MATCH_CODE", 1)                                                                     \
     X(matchNoCode, "MATCH_NO_CODE", 0)                                                                \
+    /* The review of a match. Eliminated: {0} the names of who went out that round. */                \
+    X(buttonReview, "BTN_REVIEW", 0)                                                                  \
+    X(reviewTitle, "REVIEW_TITLE", 0)                                                                 \
+    X(reviewHint, "REVIEW_HINT", 0)                                                                   \
+    X(reviewEliminated, "REVIEW_ELIMINATED", 1)                                                       \
+    X(reviewFinalBattle, "REVIEW_FINAL_BATTLE", 0)                                                    \
     /* Distances: decimal mark, thousands separator, units ({0} the number). */                       \
     X(numberDecimal, "NUMBER_DECIMAL", 0)                                                             \
     X(numberGroup, "NUMBER_GROUP", 0)                                                                 \

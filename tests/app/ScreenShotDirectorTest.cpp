@@ -20,6 +20,7 @@
 #include "ui/screens/UIGameOver.h"
 #include "ui/screens/UIMainMenu.h"
 #include "ui/screens/UIRanking.h"
+#include "ui/screens/UIReview.h"
 #include "ui/screens/UISettings.h"
 #include "ui/screens/UIShop.h"
 #include "ui/screens/UITapGame.h"
@@ -103,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                  return On(a.screens.ranking) && a.screens.ranking->anim->GetBool(UIRanking::BigAnim) &&
                         ContestantPalette::Enabled() &&
                         Core(a).Opponents[0].Get()->Def.color == ContestantPalette::Contestant(0);
+             }},
+        // The review over the hidden victory, an arc on the globe with its distance over it.
+        Case{ShotScreen::Review, 1, 4.0f,
+             [](AppScene& a) {
+                 const UIReview& r = *a.screens.review;
+                 return r.IsShown() && a.screens.victory->content->alpha == 0.0f && r.arc.Get() != nullptr &&
+                        On(r.arcLabel.Get()) && !r.arcLabelText->text.empty();
              }}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name(ShotScreenName(info.param.screen));
@@ -118,7 +126,7 @@ TEST(ScreenShotNames, EveryScreenIsNamedOnce) {
         ASSERT_TRUE(back.has_value()) << ShotScreenName(s);
         EXPECT_EQ(*back, s);
     }
-    EXPECT_EQ(AllShotScreens().size(), 11u);
+    EXPECT_EQ(AllShotScreens().size(), 12u);
     EXPECT_FALSE(ShotScreenFromName("Menu").has_value());
     EXPECT_FALSE(ShotScreenFromName("").has_value());
 }

@@ -9,10 +9,14 @@
 
 #include "actors/contestants/ContestantPalette.h"
 #include "actors/contestants/Opponent.h"
+#include "actors/globe/Earth.h"
+#include "actors/globe/GeoArc.h"
 #include "actors/ranking/RankData.h"
 #include "core/ABFeatures.h"
 #include "core/TextKeys.h"
 #include "meta/AppTestKit.h"
+#include "meta/app/DistanceUnits.h"
+#include "platform/engine/Math.h"
 #include "platform/ui/Button.h"
 #include "toolkit/localization/LocalesLoader.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -29,6 +33,7 @@
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIMainMenu.h"
 #include "ui/screens/UIRanking.h"
+#include "ui/screens/UIReview.h"
 #include "ui/screens/UISettings.h"
 #include "ui/screens/UIShop.h"
 #include "ui/screens/UITapGame.h"
@@ -345,9 +350,10 @@ TEST_F(MatchScreensTest, VersusShareOfTheArmies) {
 // inside the screen, below the notch band, and every button big enough for a thumb.
 TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
     const glm::vec2 shapes[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {1920, 1080}, {720, 1280}};
-    std::vector<UIMenu*> menus = {
-        screens.coreGame, screens.victory,      screens.gameOver, screens.levelRewards, screens.mainMenu,
-        screens.shop,     screens.catSelection, screens.settings, screens.daily,        screens.playCode};
+    std::vector<UIMenu*> menus = {screens.coreGame,     screens.victory,  screens.gameOver,
+                                  screens.levelRewards, screens.mainMenu, screens.shop,
+                                  screens.catSelection, screens.settings, screens.daily,
+                                  screens.playCode,     screens.review};
     for (glm::vec2 shape : shapes) {
         Canvas::SetScreenSize(shape);
         for (UIMenu* menu : menus) {
@@ -392,6 +398,73 @@ TEST_F(MatchScreensTest, LayoutFitsEveryScreenShape) {
                                << int(shape.x) << "x" << int(shape.y);
         }
     }
+}
+
+}  // namespace
+}  // namespace gr
+
+namespace gr {
+namespace {
+
+// A whole match to its end screen, then its review: one card per round with the reported figures, the arc
+// of the chosen round on the globe, turned to the front, and Back giving the end screen back as it was.
+TEST_F(MatchScreensTest, TheReviewShowsEachRoundAndItsArcThenGivesTheEndScreenBack) {
+    // Nobody asked for it yet: not on show, not even drawn see-through.
+    EXPECT_FALSE(screens.review->gameObject()->activeSelf());
+    app->Go();
+    for (int i = 0; i < 60 * 600 && !screens.victory->IsShown() && !screens.gameOver->IsShown(); ++i) {
+        if (Core().IsState(Core().GS_STARTED) && Core().GetCurrentInputsListener()) Core().DebugEndRound();
+        Tick(1, 1.0f / 30.0f);
+    }
+    const bool won = screens.victory->IsShown();
+    ASSERT_TRUE(won || screens.gameOver->IsShown());
+    Tick(30);
+    UIReview& review = *screens.review;
+    CanvasGroup* content = won ? screens.victory->content.Get() : screens.gameOver->content.Get();
+    Button* open = won ? screens.victory->reviewButton.Get() : screens.gameOver->reviewButton.Get();
+    ASSERT_NE(open, nullptr);
+    open->onClick.Invoke();
+    ASSERT_TRUE(review.IsShown());
+    EXPECT_EQ(content->alpha, 0.0f);
+    EXPECT_FALSE(content->blocksRaycasts);
+    EXPECT_FALSE(screens.ranking->transform()->parent()->gameObject()->activeSelf());
+
+    const std::vector<RoundReport>& reports = Core().RoundReports();
+    ASSERT_FALSE(reports.empty());
+    for (size_t i = 0; i < review.rows.size(); ++i) {
+        const UIReview::Row& row = review.rows[i];
+        ASSERT_EQ(row.button->gameObject()->activeSelf(), i < reports.size()) << i;
+        if (i >= reports.size()) continue;
+        EXPECT_EQ(row.distance->text, DistanceText(reports[i].playerDistance)) << i;
+        EXPECT_EQ(row.guess->text, UIReview::CoordText(reports[i].playerGuess)) << i;
+        EXPECT_FALSE(row.target->text.empty()) << i;
+        EXPECT_FALSE(row.band->text.empty()) << i;
+        const std::string out = reports[i].lastRound ? "Final battle" : reports[i].eliminated.front();
+        EXPECT_NE(row.eliminated->text.find(out), std::string::npos) << row.eliminated->text;
+    }
+
+    // The last card: its arc runs from its target to its guess, and the globe brings its middle to the front.
+    const int last = static_cast<int>(reports.size()) - 1;
+    review.rows[static_cast<size_t>(last)].button->onClick.Invoke();
+    ASSERT_EQ(review.selected, last);
+    GeoArc* arc = review.arc.Get();
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->from, reports.back().targetCoord);
+    EXPECT_EQ(arc->to, reports.back().playerGuess);
+    EXPECT_EQ(review.arcLabelText->text, review.rows[static_cast<size_t>(last)].distance->text);
+    Tick(120);
+    EXPECT_LT(math::Angle(arc->labelAnchor->position(), {0, 0, -1}), 1.0f);
+    EXPECT_TRUE(review.arcLabel->activeInHierarchy());
+
+    review.backButton->onClick.Invoke();
+    Tick(30);
+    EXPECT_FALSE(review.IsShown());
+    EXPECT_TRUE(won ? screens.victory->IsShown() : screens.gameOver->IsShown());
+    EXPECT_EQ(content->alpha, 1.0f);
+    EXPECT_TRUE(content->blocksRaycasts);
+    EXPECT_TRUE(screens.ranking->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_EQ(review.arc.Get(), nullptr);
+    EXPECT_EQ(Core().CurrentEarth->following.Get(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "actors/globe/GeoMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -50,6 +52,44 @@ float GeoMath::DistanceKm(glm::quat worldRotationA, glm::quat worldRotationB) {
 
 float GeoMath::AngleBetween(glm::vec2 coordA, glm::vec2 coordB) {
     return math::Angle(OutwardDirection(coordA), OutwardDirection(coordB));
+}
+
+namespace {
+
+// The unit vector along the arc at a right angle to `a`, towards `b`, and the arc's angle in radians.
+std::pair<glm::vec3, float> ArcFrame(glm::vec3 a, glm::vec3 b) {
+    // atan2 rather than acos: exact for the short hops a close guess makes, where acos loses its digits.
+    const float angle = std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b));
+    glm::vec3 towards = b - a * glm::dot(a, b);
+    if (glm::length(towards) < 1e-6f) {
+        // The same spot or its antipode: every way round is as long; take the meridian towards the nearer
+        // pole (at a pole itself, the 0E meridian).
+        const glm::vec3 pole(0.0f, a.y < 0.0f ? -1.0f : 1.0f, 0.0f);
+        towards = pole - a * glm::dot(a, pole);
+        if (glm::length(towards) < 1e-6f) towards = glm::vec3(0.0f, 0.0f, -1.0f);
+    }
+    return {glm::normalize(towards), angle};
+}
+
+}  // namespace
+
+std::vector<glm::vec3> GeoMath::GreatCircleArc(glm::vec2 from, glm::vec2 to, int count, float radius) {
+    count = std::max(count, 2);
+    const glm::vec3 a = OutwardDirection(from);
+    const auto [towards, angle] = ArcFrame(a, OutwardDirection(to));
+    std::vector<glm::vec3> points;
+    points.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float t = angle * static_cast<float>(i) / static_cast<float>(count - 1);
+        points.push_back((a * std::cos(t) + towards * std::sin(t)) * radius);
+    }
+    return points;
+}
+
+glm::vec3 GeoMath::GreatCircleMiddle(glm::vec2 from, glm::vec2 to) {
+    const glm::vec3 a = OutwardDirection(from);
+    const auto [towards, angle] = ArcFrame(a, OutwardDirection(to));
+    return glm::normalize(a * std::cos(angle * 0.5f) + towards * std::sin(angle * 0.5f));
 }
 
 }  // namespace gr

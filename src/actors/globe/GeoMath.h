@@ -10,6 +10,8 @@
 // frame (0, 0) lies on -Z, the north pole on +Y and (0, 90E) on +X. A marker at c has the local orientation
 // R(c.x, -c.y) with R(pitch, yaw) = Ry(yaw) * Rx(pitch); its spot is that orientation applied to -Z.
 
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -42,6 +44,13 @@ struct GeoMath {
     static float DistanceKm(glm::quat worldRotationA, glm::quat worldRotationB);
     // Great-circle angle between two coordinates, degrees.
     static float AngleBetween(glm::vec2 coordA, glm::vec2 coordB);
+
+    // `count` (at least 2) evenly spaced points of the shorter great-circle arc from `from` to `to`, both
+    // included, on a sphere of `radius` around the globe's centre, in the globe's frame. Between antipodes
+    // every way is as long: the one by the pole nearer to `from` is taken.
+    static std::vector<glm::vec3> GreatCircleArc(glm::vec2 from, glm::vec2 to, int count, float radius);
+    // The direction (unit) halfway along that arc.
+    static glm::vec3 GreatCircleMiddle(glm::vec2 from, glm::vec2 to);
 };
 
 }  // namespace gr

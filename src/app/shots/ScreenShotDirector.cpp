@@ -17,6 +17,7 @@
 #include "ui/screens/UICoreGame.h"
 #include "ui/screens/UIGameOver.h"
 #include "ui/screens/UIMainMenu.h"
+#include "ui/screens/UIReview.h"
 #include "ui/screens/UISettings.h"
 #include "ui/screens/UIShop.h"
 #include "ui/screens/UIVictory.h"
@@ -24,7 +25,7 @@
 namespace gr {
 namespace {
 
-constexpr std::array<std::pair<ShotScreen, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<ShotScreen, std::string_view>, 12> kNames{{
     {ShotScreen::Menu, "menu"},
     {ShotScreen::Round, "round"},
     {ShotScreen::Ranking, "ranking"},
@@ -36,6 +37,7 @@ constexpr std::array<std::pair<ShotScreen, std::string_view>, 11> kNames{{
     {ShotScreen::CategorySelection, "category-selection"},
     {ShotScreen::Accessibility, "accessibility"},
     {ShotScreen::ColourBlind, "colour-blind"},
+    {ShotScreen::Review, "review"},
 }};
 
 // Frames at 60 per second.
@@ -49,6 +51,7 @@ constexpr int kIntoTheBattle = 150;  // the armies have met and the tap meter ha
 constexpr int kVictorySettles = 90;  // the score has counted and the multiplier's cursor runs
 constexpr int kGameOverSettles = 60;
 constexpr int kIntoTheGacha = 30;  // a few hops of the highlight
+constexpr int kReviewTurned = 90;  // the globe has turned to the arc and the camera has widened
 
 bool Shown(const Component* menu) {
     return menu != nullptr && menu->gameObject()->activeInHierarchy();
@@ -243,6 +246,30 @@ bool ScreenShotDirector::AfterFrame() {
             if (lost) Fail("the player lost (try a smaller --skill or another --seed)");
             if (reachedAt < 0 && Settled(s.victory)) reachedAt = frame;
             return reachedAt >= 0 && Since(reachedAt) == kVictorySettles;
+        case ShotScreen::Review:
+            if (lost) Fail("the player lost (try a smaller --skill or another --seed)");
+            if (pressedAt < 0 || !Shown(s.review)) {
+                status = "the victory screen, to press Review";
+                if (Settled(s.victory) && !Press(s.victory->reviewButton.Get()))
+                    Fail("the victory screen shows no Review button");
+                return false;
+            }
+            status = "the review, its farthest round on the globe";
+            if (reachedAt < 0 && Settled(s.review)) {
+                // The longest arc of a round that put someone out says the most (the last round's spot is
+                // crowded by the battle's soldiers): its card, tapped as a player would.
+                const std::vector<RoundReport>& reports = s.review->Reports();
+                std::size_t farthest = 0;
+                for (std::size_t i = 1; i < reports.size() && i < s.review->rows.size(); ++i)
+                    if (!reports[i].lastRound && reports[i].playerDistance > reports[farthest].playerDistance)
+                        farthest = i;
+                if (!reports.empty() && !Press(s.review->rows[farthest].button.Get())) {
+                    Fail("the review shows no card for its rounds");
+                    return false;
+                }
+                reachedAt = frame;
+            }
+            return reachedAt >= 0 && Since(reachedAt) == kReviewTurned;
         case ShotScreen::GameOver:
             status = "the game-over screen";
             if (won) Fail("the player won (try a larger --skill)");

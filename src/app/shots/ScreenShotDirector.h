@@ -36,10 +36,11 @@ enum class ShotScreen {
     CategorySelection,
     Accessibility,  // the settings' accessibility panel
     ColourBlind,    // the ranking at a round's end, as Ranking, with the colour-blind palette on
+    Review,         // the review of a won match, its longest eliminating round on the globe
 };
 
 // "menu", "round", "ranking", "final-battle", "victory", "game-over", "shop-gacha", "settings",
-// "category-selection", "accessibility", "colour-blind".
+// "category-selection", "accessibility", "colour-blind", "review".
 std::string_view ShotScreenName(ShotScreen screen);
 std::optional<ShotScreen> ShotScreenFromName(std::string_view name);
 const std::vector<ShotScreen>& AllShotScreens();

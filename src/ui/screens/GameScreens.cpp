@@ -14,6 +14,7 @@
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIMainMenu.h"
 #include "ui/screens/UIRanking.h"
+#include "ui/screens/UIReview.h"
 #include "ui/screens/UISettings.h"
 #include "ui/screens/UIShop.h"
 #include "ui/screens/UIVictory.h"
@@ -55,6 +56,12 @@ GameScreens GameScreens::Build(Scene& scene, AppController* app) {
     RectTransform* rankingArea = uibuild::AddSafeArea(root, "RankingArea");
     s.ranking = UIRanking::Build(rankingArea->transform());
     s.levelRewards = UILevelRewardsPopup::Build(root);
+    s.review = uibuild::CreateMenu<UIReview>(root, "UIReview",
+                                             {.style = UIMenuTween::Style::Fade, .hideOnBack = true});
+    s.review->Build();
+    s.review->ranking = rankingArea->gameObject();
+    s.victory->review = s.review;
+    s.gameOver->review = s.review;
     s.coreGame->uiRanking = s.ranking;
     s.victory->uiRanking = s.ranking;
     s.victory->levelRewards = s.levelRewards;

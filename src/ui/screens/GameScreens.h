@@ -16,6 +16,7 @@ class UIGameOver;
 class UILevelRewardsPopup;
 class UIMenusController;
 class UIRanking;
+class UIReview;
 class UIRootController;
 class UIVictory;
 class UIMainMenu;
@@ -35,6 +36,7 @@ struct GameScreens {
     UIGameOver* gameOver = nullptr;
     UILevelRewardsPopup* levelRewards = nullptr;
     UIRanking* ranking = nullptr;
+    UIReview* review = nullptr;  // the match's rounds, opened from the end screens
     UICoins* coins = nullptr;
     UIMenusController* menus = nullptr;
     UIRootController* routing = nullptr;

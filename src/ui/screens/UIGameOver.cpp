@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/screens/UIChallengeCode.h"
+#include "ui/screens/UIReview.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
@@ -18,8 +19,11 @@ using namespace uibuild;
 
 UIGameOver* UIGameOver::Build(Transform* parent) {
     auto* screen = CreateMenu<UIGameOver>(parent, "UIGameOver", {.style = UIMenuTween::Style::Pop});
-    AddImage(screen->transform(), "Veil", Full(), {0.12f, 0.04f, 0.10f, 0.55f})->raycastTarget = false;
-    RectTransform* area = AddSafeArea(screen->transform());
+    // Everything under one group, which the review hides while it shows the globe.
+    RectTransform* content = AddRect(screen->transform(), "Content", Full());
+    screen->content = content->gameObject()->AddComponent<CanvasGroup>();
+    AddImage(content->transform(), "Veil", Full(), {0.12f, 0.04f, 0.10f, 0.55f})->raycastTarget = false;
+    RectTransform* area = AddSafeArea(content->transform());
     Transform* a = area->transform();
     AddLocalizedText(a, "Title", Band(1.0f, -120, 170, 40), TextKeys::gameOverTitle, 120, Palette::Coral);
     Text* level = AddText(a, "Level", Box({0.5f, 1}, {0, -300}, {600, 100}), "", 64, Palette::Sun);
@@ -27,6 +31,9 @@ UIGameOver* UIGameOver::Build(Transform* parent) {
     screen->levelCounter->strFormat = std::string(TextKeys::levelShort);
     screen->levelCounter->localized = true;
     screen->matchCode = AddText(a, "MatchCode", Box({0.5f, 1}, {0, -430}, {800, 60}), "", 38, Palette::White);
+    // The rounds of the match, under the code and left of the ranking panel.
+    screen->reviewButton = AddLocalizedButton(a, "Review", Box({0.5f, 1}, {-120, -560}, {360, 220}),
+                                              TextKeys::buttonReview, Palette::Sky, 48);
 
     // The revive offer, in the lower part of the screen, under the ranking the round's end left on the
     // right. A round clock of seconds, the video button and no thanks.
@@ -68,6 +75,13 @@ void UIGameOver::OnSetup() {
     if (reviveButton) clicks.push_back(reviveButton->onClick.Subscribe([this] { Revive(); }));
     if (noThanksButton) clicks.push_back(noThanksButton->onClick.Subscribe([this] { NoThanks(); }));
     if (retryButton) clicks.push_back(retryButton->onClick.Subscribe([this] { Quit(); }));
+    if (reviewButton) clicks.push_back(reviewButton->onClick.Subscribe([this] { OpenReview(); }));
+}
+
+void UIGameOver::OpenReview() {
+    if (leaving || !review) return;
+    OnInteraction("Review");
+    review->Open(content.Get());
 }
 
 void UIGameOver::Show() {

@@ -6,12 +6,15 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/UIMenu.h"
 #include "ui/widgets/UIIncrementableCounter.h"
 #include "ui/widgets/UIIncrementableGauge.h"
 
 namespace gr {
+
+class UIReview;
 
 class UIGameOver : public UIMenu {
 public:
@@ -24,7 +27,10 @@ public:
     Ref<Button> reviveButton;
     Ref<Button> noThanksButton;
     Ref<Button> retryButton;
-    float showTime = 0.0f;  // unscaled seconds
+    Ref<Button> reviewButton;
+    Ref<UIReview> review;
+    Ref<CanvasGroup> content;  // the whole screen but its menu's own group (the show tween's)
+    float showTime = 0.0f;     // unscaled seconds
     float duration = 0.0f;
 
     static UIGameOver* Build(Transform* parent);
@@ -37,6 +43,8 @@ public:
     void Revive();
     void NoThanks();
     void Quit();
+    // The match's rounds over the globe; the revive's clock keeps running meanwhile.
+    void OpenReview();
 
 protected:
     void Update() override;

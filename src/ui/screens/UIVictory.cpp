@@ -16,6 +16,7 @@
 #include "ui/screens/UIChallengeCode.h"
 #include "ui/screens/UILevelRewardsPopup.h"
 #include "ui/screens/UIRanking.h"
+#include "ui/screens/UIReview.h"
 #include "ui/widgets/UIUtil.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
@@ -131,10 +132,17 @@ void UIValueForGaugeMultiply::Update() {
 
 UIVictory* UIVictory::Build(Transform* parent) {
     auto* victory = CreateMenu<UIVictory>(parent, "UIVictory", {.style = UIMenuTween::Style::Pop});
+    // Everything under one group, which the review hides while it shows the globe.
+    RectTransform* content = AddRect(victory->transform(), "Content", Full());
+    victory->content = content->gameObject()->AddComponent<CanvasGroup>();
     // The ranking stays readable over the globe behind a light veil.
-    AddImage(victory->transform(), "Veil", Full(), {0.05f, 0.10f, 0.25f, 0.35f})->raycastTarget = false;
-    RectTransform* area = AddSafeArea(victory->transform());
+    AddImage(content->transform(), "Veil", Full(), {0.05f, 0.10f, 0.25f, 0.35f})->raycastTarget = false;
+    RectTransform* area = AddSafeArea(content->transform());
     Transform* a = area->transform();
+    // The rounds of the match, top left, clear of the title and of the coin counter.
+    victory->reviewButton = AddLocalizedButton(a, "Review", Box({0, 1}, {30, -20}, {300, 220}),
+                                               TextKeys::buttonReview, Palette::Sky, 48);
+    RectTransform::Of(victory->reviewButton->gameObject())->SetPivot({0, 1});
 
     // Above the ranking (which the victory shows large, UIRankingLook) the title, the place, the score and
     // the level; under it the multiplier and Continue.
@@ -216,6 +224,13 @@ void UIVictory::OnSetup() {
     if (continueButton) subscriptions.push_back(continueButton->onClick.Subscribe([this] { Continue(); }));
     if (continueNoCoinsButton)
         subscriptions.push_back(continueNoCoinsButton->onClick.Subscribe([this] { Continue(); }));
+    if (reviewButton) subscriptions.push_back(reviewButton->onClick.Subscribe([this] { OpenReview(); }));
+}
+
+void UIVictory::OpenReview() {
+    if (leaving || !review) return;
+    OnInteraction("Review");
+    review->Open(content.Get());
 }
 
 void UIVictory::Show() {

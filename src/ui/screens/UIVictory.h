@@ -15,6 +15,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/UIMenu.h"
 #include "ui/widgets/UICurve.h"
@@ -24,6 +25,7 @@ namespace gr {
 
 class UILevelRewardsPopup;
 class UIRanking;
+class UIReview;
 
 // The sweeping cursor and the multiplier under it.
 class UIGaugeMultiply : public Component {
@@ -101,12 +103,17 @@ public:
     Ref<Button> continueButton;
     Ref<Button> continueNoCoinsButton;
     std::int64_t creditedByMultiplier = 0;  // coins the last watched multiplier video credited
+    Ref<CanvasGroup> content;               // the whole screen but its menu's own group (the show tween's)
+    Ref<Button> reviewButton;
+    Ref<UIReview> review;
 
     static UIVictory* Build(Transform* parent);
     void OnSetup() override;
     void Show() override;
     void Continue();
     void Quit();
+    // The match's rounds over the globe, this screen hidden until the review's Back.
+    void OpenReview();
 
 private:
     void OnMultiplierStopped(UIValueForGaugeMultiply* gauge);
