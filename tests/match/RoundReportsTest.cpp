@@ -33,12 +33,12 @@ TEST(RoundReports, EveryRoundOfPlayedMatchesReportsWhatItWasRankedOn) {
         float skill;
     };
     int rounds = 0, revives = 0, wins = 0, losses = 0;
-    for (const Run& run : {Run{5, 0.4f}, Run{2, 8.0f}, Run{4, 25.0f}}) {
+    for (const Run& run : {Run{5, 0.4f}, Run{1, 2.0f}, Run{2, 8.0f}, Run{11, 16.0f}, Run{4, 25.0f}}) {
         SCOPED_TRACE("seed " + std::to_string(run.seed) + " skill " + std::to_string(run.skill));
         HeadlessOptions options;
         options.seed = run.seed;
         options.skill = run.skill;
-        options.matches = 6;
+        options.matches = 10;
         options.maxSeconds = 600.0f;
         LogCapture quiet;
         HeadlessRunner runner(options);
