@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{ShotScreen::Accessibility, 1, 2.0f}, Case{ShotScreen::CategorySelection, 1, 2.0f},
                       Case{ShotScreen::ShopGacha, 1, 2.0f}, Case{ShotScreen::Round, 3, 2.0f},
                       Case{ShotScreen::Ranking, 3, 2.0f}, Case{ShotScreen::FinalBattle, 3, 2.0f},
-                      Case{ShotScreen::Victory, 1, 0.5f}, Case{ShotScreen::GameOver, 3, 180.0f}),
+                      Case{ShotScreen::Victory, 1, 0.5f}, Case{ShotScreen::GameOver, 3, 180.0f},
+                      Case{ShotScreen::Review, 1, 4.0f}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name(ShotScreenName(info.param.screen));
         for (char& ch : name)
