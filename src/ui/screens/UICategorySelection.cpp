@@ -10,6 +10,7 @@
 #include "platform/publisher/PublisherSdk.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
+#include "ui/widgets/UIUtil.h"
 
 namespace gr {
 namespace {
@@ -21,11 +22,6 @@ constexpr float kThumbMargin = 16.0f;
 constexpr float kThumbMax = 140.0f;
 // The grid's height on the shortest safe area (a landscape window): the slots share it.
 constexpr float kGridHeight = 860.0f;
-
-std::string Localized(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
 
 }  // namespace
 
@@ -78,8 +74,8 @@ void UICategorySelection::CreateSlots() {
             const int column = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
             const float x = (column == 0 ? -1.0f : 1.0f) * (kSlotWidth + kSlotGap) / 2.0f;
             const float y = -row * (slotHeight + kSlotGap) - slotHeight / 2.0f;
-            const std::string label =
-                slot.category ? Localized(slot.category->displayName) : Localized(TextKeys::buttonRandom);
+            const std::string label = slot.category ? UIUtil::Localized(slot.category->displayName)
+                                                    : UIUtil::Localized(TextKeys::buttonRandom);
             const glm::vec4 colour = slot.current    ? uibuild::Palette::Sun
                                      : slot.category ? uibuild::Palette::Sky
                                                      : uibuild::Palette::Grape;

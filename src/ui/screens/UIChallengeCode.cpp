@@ -8,14 +8,10 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIInputBlocker.h"
+#include "ui/widgets/UIUtil.h"
 
 namespace gr {
 namespace {
-
-std::string Localized(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
 
 std::string_view ProblemKey(ChallengeCode::Problem problem) {
     switch (problem) {
@@ -75,7 +71,7 @@ void UIChallengeCode::Offer(std::string_view code) {
               lastProblem == ChallengeCode::Problem::None ? std::string("ready to play")
                                                           : ChallengeCode::Describe(lastProblem));
     if (lastProblem != ChallengeCode::Problem::None)
-        if (Text* t = message.Get()) t->text = Localized(ProblemKey(lastProblem));
+        if (Text* t = message.Get()) t->text = UIUtil::Localized(ProblemKey(lastProblem));
 }
 
 void UIChallengeCode::Play() {
@@ -86,7 +82,7 @@ void UIChallengeCode::Play() {
     if (challenges == nullptr || in == nullptr) return;
     lastProblem = challenges->WarmupCode(in->text());
     if (lastProblem != ChallengeCode::Problem::None) {
-        if (Text* t = message.Get()) t->text = Localized(ProblemKey(lastProblem));
+        if (Text* t = message.Get()) t->text = UIUtil::Localized(ProblemKey(lastProblem));
         return;
     }
     in->DeactivateInputField();

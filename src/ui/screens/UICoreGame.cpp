@@ -23,6 +23,7 @@
 #include "ui/screens/UILevelSectionsProgression.h"
 #include "ui/screens/UIRanking.h"
 #include "ui/screens/UITapGame.h"
+#include "ui/widgets/UIUtil.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
@@ -35,17 +36,6 @@ constexpr float kPictureSize = 150.0f;
 constexpr float kPictureGap = 20.0f;
 constexpr float kQuestionHeight = 420.0f;
 constexpr float kQuestionHeightNoPictures = 230.0f;
-
-std::string Localize(std::string_view key) {
-    const LocalizationManager* l10n = LocalizationManager::Instance();
-    return l10n ? l10n->Localize(key) : std::string(key);
-}
-
-template <class... Args>
-std::string LocalizeFormat(std::string_view key, const Args&... args) {
-    const LocalizationManager* l10n = LocalizationManager::Instance();
-    return l10n ? l10n->LocalizeFormat(key, args...) : std::string(key);
-}
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -77,8 +67,8 @@ std::string UICoreGame::EliminationMessage(const std::vector<Opponent*>& elimina
     if (eliminated.empty() || eliminated.front() == nullptr) return "";
     const Opponent& first = *eliminated.front();
     const std::string code = ColorCode(first.Def.color);
-    if (first.IsPlayer) return LocalizeFormat(eliminationMsgPlayer, code);
-    return LocalizeFormat(eliminationMsgOpponent, code, first.Name);
+    if (first.IsPlayer) return UIUtil::LocalizedFormat(eliminationMsgPlayer, code);
+    return UIUtil::LocalizedFormat(eliminationMsgOpponent, code, first.Name);
 }
 
 UICoreGame* UICoreGame::Build(Transform* parent) {
@@ -294,7 +284,8 @@ void UICoreGame::OnRoundStart(bool anim) {
         }(this, delay));
     }
     if (roundText)
-        roundText->text = LocalizeFormat(roundTextFormat, core->CurrentRoundIndex + 1, core->RoundsCount());
+        roundText->text =
+            UIUtil::LocalizedFormat(roundTextFormat, core->CurrentRoundIndex + 1, core->RoundsCount());
     if (anim && targetAnim) targetAnim->SetTrigger("NewRound");
 }
 
@@ -304,12 +295,12 @@ void UICoreGame::SetupTarget() {
     const GeoTargetDef* target = player ? player->CurrentTarget.get() : nullptr;
     if (targetName && target) {
         targetName->gameObject()->SetActive(!target->displayName.empty());
-        if (!target->displayName.empty()) targetName->text = Localize(target->displayName);
+        if (!target->displayName.empty()) targetName->text = UIUtil::Localized(target->displayName);
     }
     if (core && core->CurrentTarget && core->def) {
         const GeoTargetDef* current = core->CurrentTarget->Def().get();
         const CategoryDef* category = current ? core->def->GetCategory(current->category) : nullptr;
-        if (category && targetQuestion) targetQuestion->text = Localize(category->questionLocId);
+        if (category && targetQuestion) targetQuestion->text = UIUtil::Localized(category->questionLocId);
     }
     if (targetImagesCont && target) {
         if (!target->images.empty()) {
@@ -348,7 +339,7 @@ void UICoreGame::OnRoundComplete() {
     const std::string& answer = core->CurrentTarget->Def()->answer;
     if (answer.empty()) return;
     SetActive(targetAnswerCont, true);
-    if (targetAnswer) targetAnswer->text = Localize(answer);
+    if (targetAnswer) targetAnswer->text = UIUtil::Localized(answer);
 }
 
 void UICoreGame::OnConfirmTarget(Opponent& contestant, const DistanceStep& step) {
@@ -361,7 +352,7 @@ void UICoreGame::OnConfirmTarget(Opponent& contestant, const DistanceStep& step)
     if (!verdict) return;
     if (!verdict->messageLoc.empty() && distanceMessage) {
         SetActive(distanceMessageCont, true);
-        distanceMessage->text = Localize(verdict->messageLoc);
+        distanceMessage->text = UIUtil::Localized(verdict->messageLoc);
         const auto& steps = core->def->distancesSteps;
         distanceMessage->color =
             ContestantPalette::Enabled()
@@ -402,7 +393,7 @@ void UICoreGame::OnPowerUpStart(PickupType type) {
     else
         return;
     SetActive(powerUpMsgCont, true);
-    if (powerUpMsgText) powerUpMsgText->text = Localize(key);
+    if (powerUpMsgText) powerUpMsgText->text = UIUtil::Localized(key);
 }
 
 void UICoreGame::OnFinalBattleStart() {

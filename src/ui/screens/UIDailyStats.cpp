@@ -22,18 +22,6 @@ namespace {
 constexpr float kBarMaxWidth = 560.0f;
 constexpr float kBarMinWidth = 16.0f;  // a place never reached still shows a stub
 
-std::string Localized(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
-
-template <class... Args>
-std::string LocalizedFormat(std::string_view key, const Args&... args) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance())
-        return l10n->LocalizeFormat(key, args...);
-    return std::string(key);
-}
-
 // A number over its label, one of the four across the card.
 Text* AddFigure(Transform* parent, const std::string& name, float x, std::string_view label) {
     using namespace uibuild;
@@ -101,21 +89,22 @@ void UIDailyStats::Refresh() {
     if (challenges == nullptr || challenges->stats == nullptr) return;
     const UtcDay today = challenges->Today();
     const DailyStatsView v = challenges->stats->View(today);
-    if (Text* t = title.Get()) t->text = LocalizedFormat(TextKeys::dailyTitle, today.ToString());
+    if (Text* t = title.Get()) t->text = UIUtil::LocalizedFormat(TextKeys::dailyTitle, today.ToString());
     // With Guide me on, the day's match can only be practice (ChallengeController): said before it starts.
     const bool practice = v.playedToday || GuideMe::Enabled();
     if (Text* t = status.Get())
-        t->text = Localized(v.assistedToday ? TextKeys::dailyAssistedToday
-                            : v.playedToday ? TextKeys::dailyPracticeOnly
-                            : practice      ? TextKeys::dailyGuidePractice
-                                            : TextKeys::dailyWaiting);
+        t->text = UIUtil::Localized(v.assistedToday ? TextKeys::dailyAssistedToday
+                                    : v.playedToday ? TextKeys::dailyPracticeOnly
+                                    : practice      ? TextKeys::dailyGuidePractice
+                                                    : TextKeys::dailyWaiting);
     if (Text* t = played.Get()) t->text = std::to_string(v.played);
     if (Text* t = winRate.Get()) t->text = std::to_string(v.winPercent);
     if (Text* t = streak.Get()) t->text = std::to_string(v.currentStreak);
     if (Text* t = bestStreak.Get()) t->text = std::to_string(v.bestStreak);
     if (Text* t = meanDistance.Get())
-        t->text = v.hasGuesses ? LocalizedFormat(TextKeys::dailyMeanDistance, DistanceText(v.meanDistanceKm))
-                               : Localized(TextKeys::dailyNoGuess);
+        t->text = v.hasGuesses
+                      ? UIUtil::LocalizedFormat(TextKeys::dailyMeanDistance, DistanceText(v.meanDistanceKm))
+                      : UIUtil::Localized(TextKeys::dailyNoGuess);
     int most = 1;
     for (int count : v.ranks) most = std::max(most, count);
     for (int i = 0; i < kRankRows; ++i) {
@@ -147,7 +136,7 @@ void UIDailyStats::Share() {
     const bool copied = challenges->CopyShareText(LocalizationManager::Instance());
     // The status line says how it went, until the popup is shown again.
     if (Text* t = status.Get())
-        t->text = Localized(copied ? TextKeys::dailyShared : TextKeys::dailyShareFailed);
+        t->text = UIUtil::Localized(copied ? TextKeys::dailyShared : TextKeys::dailyShareFailed);
 }
 
 }  // namespace gr

@@ -9,16 +9,10 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIInputBlocker.h"
+#include "ui/widgets/UIUtil.h"
 
 namespace gr {
-namespace {
-
-std::string Localized(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 UIFakeVideoPanel* UIFakeVideoPanel::Create(Transform* parent, HousePublisher* publisher) {
     using namespace uibuild;
@@ -123,7 +117,7 @@ void UIFakeVideoPanel::Refresh(const HouseVideo& video) {
     const bool over = video.remaining <= 0.0f;
     if (Text* label = kindLabel.Get())
         label->text =
-            over && video.kind == HouseVideoKind::Rewarded ? Localized(TextKeys::adRewardEarned) : "";
+            over && video.kind == HouseVideoKind::Rewarded ? UIUtil::Localized(TextKeys::adRewardEarned) : "";
     if (Button* finish = finishButton.Get()) finish->gameObject()->SetActive(over);
     if (Button* skip = skipButton.Get()) skip->gameObject()->SetActive(!over && CanSkip(video));
     const int seconds = static_cast<int>(std::ceil(video.remaining));

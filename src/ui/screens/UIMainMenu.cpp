@@ -15,22 +15,11 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/screens/UIAmbiancesProgression.h"
+#include "ui/widgets/UIUtil.h"
 #include "ui/widgets/UIWidgetBuild.h"
 
 namespace gr {
 namespace {
-
-std::string Localized(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
-
-template <class... Args>
-std::string LocalizedFormat(std::string_view key, const Args&... args) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance())
-        return l10n->LocalizeFormat(key, args...);
-    return std::string(key);
-}
 
 constexpr std::string_view kCategoryReset = "Reset";
 constexpr std::string_view kCategoryShuffle = "Shuffle";
@@ -162,8 +151,10 @@ void UIMainMenu::Show() {
     UIMenu::Show();
     AppController* app = appController.Get();
     if (app == nullptr) return;
-    if (Text* t = bestScore.Get()) t->text = LocalizedFormat(TextKeys::menuBestScore, app->GetBestScore());
-    if (Text* t = level.Get()) t->text = LocalizedFormat(TextKeys::menuLevel, app->GetPlayerLevel() + 1);
+    if (Text* t = bestScore.Get())
+        t->text = UIUtil::LocalizedFormat(TextKeys::menuBestScore, app->GetBestScore());
+    if (Text* t = level.Get())
+        t->text = UIUtil::LocalizedFormat(TextKeys::menuLevel, app->GetPlayerLevel() + 1);
     if (UIAmbiancesProgression* road = ambianceProgression.Get()) {
         road->appController = app;
         road->Refresh();
@@ -272,7 +263,7 @@ Routine UIMainMenu::Shuffle() {
 void UIMainMenu::ShowCategory(const CategoryDef* shown) {
     if (shown == nullptr) return;
     shownCategories.push_back(shown);
-    if (Text* t = category.Get()) t->text = Localized(shown->displayName);
+    if (Text* t = category.Get()) t->text = UIUtil::Localized(shown->displayName);
     if (Image* img = categoryImg.Get()) {
         uibuild::SetPicture(*img, shown->thumbnail);
         img->SetEnabled(!shown->thumbnail.empty());

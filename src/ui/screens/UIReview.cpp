@@ -21,6 +21,7 @@
 #include "ui/framework/UIBuild.h"
 #include "ui/widgets/UIAlignToWorld.h"
 #include "ui/widgets/UIInputBlocker.h"
+#include "ui/widgets/UIUtil.h"
 
 namespace gr {
 namespace {
@@ -40,11 +41,6 @@ float ListHeight(int cards) {
 constexpr glm::vec4 kRowColor{0.13f, 0.14f, 0.22f, 0.92f};
 constexpr glm::vec4 kSelectedColor{0.16f, 0.42f, 0.75f, 0.95f};
 constexpr glm::vec4 kFaint{0.78f, 0.80f, 0.88f, 1.0f};
-
-std::string Localize(std::string_view key) {
-    if (LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
-    return std::string(key);
-}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -199,20 +195,21 @@ void UIReview::Fill() {
         if (i >= shown) continue;
         const RoundReport& r = reports[static_cast<size_t>(i)];
         row.number->text = std::to_string(r.roundIndex + 1);
-        row.target->text = r.target && !r.target->displayName.empty() ? Localize(r.target->displayName) : "";
+        row.target->text =
+            r.target && !r.target->displayName.empty() ? UIUtil::Localized(r.target->displayName) : "";
         row.guess->text = r.playerGuessed ? CoordText(r.playerGuess) : "-";
         row.distance->text = r.playerGuessed ? DistanceText(r.playerDistance) : "-";
         row.band->text = "";
         if (core && core->def && r.bandIndex >= 0 &&
             r.bandIndex < static_cast<int>(core->def->distancesSteps.size())) {
             const DistanceStep& step = core->def->distancesSteps[static_cast<size_t>(r.bandIndex)];
-            row.band->text = step.messageLoc.empty() ? "" : Localize(step.messageLoc);
+            row.band->text = step.messageLoc.empty() ? "" : UIUtil::Localized(step.messageLoc);
             row.band->color = ContestantPalette::Enabled()
                                   ? ContestantPalette::Band(static_cast<size_t>(r.bandIndex))
                                   : step.messageColor;
         }
         if (r.lastRound) {
-            row.eliminated->text = Localize(TextKeys::reviewFinalBattle);
+            row.eliminated->text = UIUtil::Localized(TextKeys::reviewFinalBattle);
         } else if (!r.eliminated.empty()) {
             LocalizationManager* l10n = LocalizationManager::Instance();
             row.eliminated->text =

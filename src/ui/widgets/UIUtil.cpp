@@ -6,6 +6,11 @@
 
 namespace gr {
 
+std::string UIUtil::Localized(std::string_view key) {
+    if (const LocalizationManager* l10n = LocalizationManager::Instance()) return l10n->Localize(key);
+    return std::string(key);
+}
+
 std::string UIUtil::AddOrdinal(std::int64_t num) {
     if (num <= 0) return std::to_string(num);
     const LocalizationManager* l10n = LocalizationManager::Instance();
